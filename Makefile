@@ -1,0 +1,31 @@
+# make play: install what is missing, build, launch the game.
+# make test: install what is missing, build, run every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: play test build setup sanitize bench clean
+
+setup:
+	@scripts/setup
+
+$(BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: setup $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j$(JOBS)
+
+play: build
+	@$(BUILD)/dusk-acre $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+sanitize:
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON"
+
+bench: build
+	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	@rm -rf $(BUILD) build-asan

@@ -1,0 +1,30 @@
+#pragma once
+// The command line, parsed once; every mode (headless, window, script) reads it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dusk {
+
+struct AppOptions {
+    bool headless = false;
+    double seconds = -1;  // headless: how long to run; < 0 means until the scene quits (or 10 s)
+    double frameTime = 1.0 / 60.0;
+    std::optional<unsigned long long> seed;
+    std::string prefsFile;  // empty: the player's store
+    std::string scene;      // empty: the first scene
+    std::string script;
+    std::optional<double> dumpAt;
+    // Window.
+    bool windowed = false, fullscreen = false, touch = false, noVsync = false;
+    int width = 0, height = 0;
+    std::string screenshot;
+    std::optional<double> screenshotAt;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument fills `error` and returns nullopt.
+std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace dusk

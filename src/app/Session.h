@@ -1,0 +1,27 @@
+#pragma once
+// What every way of running the game sets up: the engine, the prefs store,
+// the seed and the scene list, with the first scene loaded.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
+
+namespace dusk {
+
+struct Session {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Prefs> prefs;
+};
+
+// The four scenes by position.
+void registerScenes(SceneList& scenes);
+// Finds a scene by name, ignoring case, spaces, '-' and '_' ("main menu" = "MainMenu").
+std::string canonicalSceneName(const SceneList& scenes, const std::string& wanted);
+
+// Builds the session and loads the wanted scene (or the first). On failure
+// fills `error` and returns null.
+std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error);
+
+}  // namespace dusk

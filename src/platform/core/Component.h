@@ -1,0 +1,109 @@
+#pragma once
+// Components sit on scene objects. Behaviours are the components that the
+// frame loop calls: awake at creation, start before their first frame, update
+// each frame and the trigger handlers; a disabled behaviour, or one on a
+// hidden object, gets no calls at all.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Sequence.h"
+
+namespace dusk {
+
+class Collider;
+class Engine;
+
+class Component : public Object {
+public:
+    ~Component() override;
+    GameObject* gameObject() const { return owner_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+    // The registered type name ("playerController"), or the C++ name if unregistered.
+    std::string typeName() const;
+
+    virtual void reflect(FieldVisitor& v) { v("enabled", enabled_); }
+
+    template <class T>
+    T* getComponent() const {
+        return owner_ ? owner_->getComponent<T>() : nullptr;
+    }
+
+protected:
+    // Called once the component is on its object (registries, systems).
+    virtual void onAttach() {}
+    // Called before it leaves (destroyed with its object or alone).
+    virtual void onDetach() {}
+    // Shown-and-enabled changes.
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool wasActive_ = false;  // last isActiveAndEnabled() reported through onEnable/onDisable
+    void refreshActive();
+};
+
+// Cancels a delayed call when asked; empty handles are harmless.
+class InvokeHandle {
+public:
+    InvokeHandle() = default;
+    explicit InvokeHandle(std::shared_ptr<bool> alive) : alive_(std::move(alive)) {}
+    void cancel() {
+        if (alive_) *alive_ = false;
+    }
+    bool pending() const { return alive_ && *alive_; }
+
+private:
+    std::shared_ptr<bool> alive_;
+};
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+
+    // Runs the sequence until its first wait; it then belongs to this behaviour.
+    void startSequence(Sequence seq);
+    void stopAllSequences();
+    size_t runningSequences() const;
+    // Calls fn once after the delay in scaled time, unless cancelled first.
+    InvokeHandle invoke(float seconds, std::function<void()> fn);
+
+    bool hasAwoken() const { return awoken_; }
+    bool hasStarted() const { return started_; }
+
+protected:
+    static WaitAwaiter wait(double seconds) { return {seconds, false}; }
+    static WaitAwaiter nextFrame() { return {0, true}; }
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend struct SequenceState;
+    std::vector<std::shared_ptr<SequenceState>> sequences_;
+    std::vector<std::shared_ptr<bool>> invokes_;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+}  // namespace dusk

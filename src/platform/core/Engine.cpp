@@ -1,0 +1,454 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <variant>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/scenes/SceneList.h"
+
+namespace dusk {
+namespace {
+Engine* gCurrent = nullptr;
+
+std::vector<SystemFactory>& systemFactories() {
+    static std::vector<SystemFactory> f;
+    return f;
+}
+
+// Tolerance for comparing the clock with due times built from float waits.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+void registerSystem(SystemFactory factory) {
+    auto& f = systemFactories();
+    for (auto& existing : f)
+        if (existing.name == factory.name) return;
+    f.push_back(std::move(factory));
+    std::stable_sort(f.begin(), f.end(), [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
+}
+
+Engine::Engine() {
+    assert(!gCurrent && "one engine at a time");
+    gCurrent = this;
+    physics_ = std::make_unique<Physics>(*this);
+    scenes_ = std::make_unique<SceneList>(*this);
+    for (auto& f : systemFactories()) systems_.push_back(f.make());
+}
+
+Engine::~Engine() {
+    destroying_ = true;
+    // Children go with their roots; destroy everything while systems still exist.
+    for (auto& o : objects_)
+        if (!o->parent()) doomed_.emplace_back(o.get());
+    stepDepth_ = 0;
+    endStep();
+    while (!timers_.empty()) timers_.pop();
+    objects_.clear();
+    systems_.clear();
+    physics_.reset();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent && "no engine");
+    return *gCurrent;
+}
+
+bool Engine::exists() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::create(std::string name, GameObject* parent) {
+    auto o = std::unique_ptr<GameObject>(new GameObject());
+    o->name = std::move(name);
+    GameObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (parent) raw->setParent(parent);
+    return raw;
+}
+
+void Engine::componentAttached(Component* c) {
+    c->onAttach();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.add(b);
+    c->refreshActive();
+}
+
+void Engine::componentDetaching(Component* c) {
+    if (c->wasActive_) {
+        c->wasActive_ = false;
+        c->onDisable();
+    }
+    c->onDetach();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.remove(b);
+}
+
+void Engine::wake(Behaviour* b) {
+    b->awoken_ = true;
+    b->awake();
+}
+
+void Engine::beginBatch() { ++batchDepth_; }
+
+void Engine::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    auto pending = std::move(pendingActivation_);
+    pendingActivation_.clear();
+    for (auto& r : pending)
+        if (Component* c = r.get()) c->refreshActive();
+}
+
+void Engine::activateNow(GameObject* object) {
+    if (!object) return;
+    for (auto& c : object->components_) c->refreshActive();
+    for (GameObject* ch : object->children_) activateNow(ch);
+}
+
+void Engine::destroy(GameObject* object, float delay) {
+    if (!object || object->destroyPending_) return;
+    if (delay > 0) {
+        Ref<GameObject> ref(object);
+        scheduleCall(delay, [this, ref] {
+            if (GameObject* o = ref.get()) destroy(o);
+        });
+        return;
+    }
+    if (inStep()) {
+        doomed_.emplace_back(object);
+        return;
+    }
+    destroyNow(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (!component) return;
+    if (inStep()) {
+        doomedComponents_.emplace_back(component);
+        return;
+    }
+    GameObject* o = component->gameObject();
+    componentDetaching(component);
+    std::erase_if(o->components_, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+}
+
+void Engine::destroyNow(GameObject* object) {
+    // Collect the subtree, deepest first.
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        order.push_back(o);
+        for (GameObject* ch : o->children_) stack.push_back(ch);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (auto& c : (*it)->components_) componentDetaching(c.get());
+    if (object->parent_) std::erase(object->parent_->children_, object);
+    object->parent_ = nullptr;
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+}
+
+void Engine::endStep() {
+    while (!doomed_.empty() || !doomedComponents_.empty()) {
+        auto objects = std::move(doomed_);
+        doomed_.clear();
+        for (auto& r : objects)
+            if (GameObject* o = r.get(); o && !o->destroyPending_) destroyNow(o);
+        auto comps = std::move(doomedComponents_);
+        doomedComponents_.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) destroy(c);
+    }
+}
+
+void Engine::unloadSceneObjects() {
+    for (auto& o : objects_)
+        if (!o->parent() && !o->persistent) doomed_.emplace_back(o.get());
+    const int depth = stepDepth_;
+    stepDepth_ = 0;
+    endStep();
+    stepDepth_ = depth;
+    // Delayed calls and waits of the old scene's objects went with them; the clock restarts.
+    time_.clock = 0;
+    time_.fixedAccumulator = 0;
+    for (auto& s : systems_) s->sceneUnloaded(*this);
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending_) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::find(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent() || o->destroyPending_ || o->name != head) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (GameObject* found = o->findChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent() && !o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- cloning
+
+namespace {
+using ListValue = std::vector<struct FieldValue>;
+struct FieldValue {
+    std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Object*, const Asset*, ListValue> v;
+};
+
+// Records a component's fields in visiting order.
+class FieldRecorder final : public FieldVisitor {
+public:
+    std::vector<FieldValue> values;
+    void field(const char*, bool& x) override { values.push_back({x}); }
+    void field(const char*, int& x) override { values.push_back({x}); }
+    void field(const char*, float& x) override { values.push_back({x}); }
+    void field(const char*, std::string& x) override { values.push_back({x}); }
+    void field(const char*, Vec2& x) override { values.push_back({x}); }
+    void field(const char*, Vec3& x) override { values.push_back({x}); }
+    void field(const char*, Color& x) override { values.push_back({x}); }
+    void field(const char*, Ref<GameObject>& x) override { values.push_back({static_cast<Object*>(x.get())}); }
+    void componentRef(const char*, ComponentRefSlot& s) override { values.push_back({static_cast<Object*>(s.get())}); }
+    void asset(const char*, AssetSlot& s) override { values.push_back({s.get()}); }
+    void list(const char* name, ListSlot& s) override {
+        FieldRecorder inner;
+        for (size_t i = 0; i < s.size(); ++i) s.visitElement(i, inner, name);
+        values.push_back({std::move(inner.values)});
+    }
+};
+
+// Writes recorded values back in the same order; references into the
+// original tree are mapped onto the copy.
+class FieldApplier final : public FieldVisitor {
+public:
+    FieldApplier(const std::vector<FieldValue>& v, const std::map<Object*, Object*>& m) : values_(v), map_(m) {}
+    template <class T>
+    void take(T& x) {
+        if (i_ < values_.size())
+            if (auto* p = std::get_if<T>(&values_[i_].v)) x = *p;
+        ++i_;
+    }
+    Object* mapped() {
+        Object* o = nullptr;
+        if (i_ < values_.size())
+            if (auto* p = std::get_if<Object*>(&values_[i_].v)) o = *p;
+        ++i_;
+        auto it = map_.find(o);
+        return it == map_.end() ? o : it->second;
+    }
+    void field(const char*, bool& x) override { take(x); }
+    void field(const char*, int& x) override { take(x); }
+    void field(const char*, float& x) override { take(x); }
+    void field(const char*, std::string& x) override { take(x); }
+    void field(const char*, Vec2& x) override { take(x); }
+    void field(const char*, Vec3& x) override { take(x); }
+    void field(const char*, Color& x) override { take(x); }
+    void field(const char*, Ref<GameObject>& x) override { x = Ref<GameObject>(static_cast<GameObject*>(mapped())); }
+    void componentRef(const char*, ComponentRefSlot& s) override { s.set(static_cast<Component*>(mapped())); }
+    void asset(const char*, AssetSlot& s) override {
+        const Asset* a = nullptr;
+        take(a);
+        s.set(a);
+    }
+    void list(const char* name, ListSlot& s) override {
+        const ListValue* inner = i_ < values_.size() ? std::get_if<ListValue>(&values_[i_].v) : nullptr;
+        ++i_;
+        if (!inner) return;
+        s.resize(inner->size());
+        FieldApplier a(*inner, map_);
+        for (size_t k = 0; k < inner->size(); ++k) s.visitElement(k, a, name);
+    }
+
+private:
+    const std::vector<FieldValue>& values_;
+    const std::map<Object*, Object*>& map_;
+    size_t i_ = 0;
+};
+}  // namespace
+
+GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
+    beginBatch();
+    std::map<Object*, Object*> map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    // Structure first, so references anywhere in the tree can be mapped.
+    auto build = [&](auto& self, const GameObject& src, GameObject* dstParent) -> GameObject* {
+        GameObject* dst = create(src.name, dstParent);
+        dst->tag = src.tag;
+        dst->localPosition = src.localPosition;
+        dst->localEulerAngles = src.localEulerAngles;
+        dst->localScale = src.localScale;
+        dst->active_ = src.active_;
+        map[const_cast<GameObject*>(&src)] = dst;
+        for (auto& c : src.components_) {
+            const TypeInfo* info = TypeRegistry::find(std::type_index(typeid(*c)));
+            if (!info) {
+                log("cannot clone component " + c->typeName() + " on " + src.path() + ": type not registered");
+                continue;
+            }
+            Component* copy = dst->addComponent(info->make());
+            map[c.get()] = copy;
+            pairs.emplace_back(c.get(), copy);
+        }
+        for (GameObject* ch : src.children_) self(self, *ch, dst);
+        return dst;
+    };
+    GameObject* root = build(build, original, parent);
+    for (auto& [src, dst] : pairs) {
+        FieldRecorder rec;
+        src->reflect(rec);
+        FieldApplier app(rec.values, map);
+        dst->reflect(app);
+        dst->enabled_ = src->enabled_;
+    }
+    endBatch();
+    return root;
+}
+
+// ---------------------------------------------------------------- scheduling
+
+void Engine::schedule(std::shared_ptr<SequenceState> seq, double seconds, bool frameOnly) {
+    timers_.push({time_.clock + (frameOnly ? 0.0 : std::max(0.0, seconds)), timerOrder_++, time_.frames, std::move(seq),
+                  nullptr, nullptr});
+}
+
+std::shared_ptr<bool> Engine::scheduleCall(double seconds, std::function<void()> fn) {
+    auto alive = std::make_shared<bool>(true);
+    timers_.push({time_.clock + std::max(0.0, seconds), timerOrder_++, time_.frames, nullptr, alive, std::move(fn)});
+    return alive;
+}
+
+void Engine::resume(const std::shared_ptr<SequenceState>& seqRef) {
+    std::shared_ptr<SequenceState> seq = seqRef;  // keep it alive across the resume
+    if (!seq->alive || !seq->handle) return;
+    ++stepDepth_;
+    seq->running = true;
+    seq->handle.resume();
+    seq->running = false;
+    --stepDepth_;
+    if (!seq->alive || seq->handle.done()) {
+        if (seq->alive) seq->kill();  // finished: leave the owner's list
+        seq->alive = false;
+        if (seq->handle) {
+            auto h = seq->handle;
+            seq->handle = {};
+            h.destroy();
+        }
+    }
+}
+
+void Engine::runTimers() {
+    // Nothing scaled moves while the game is frozen.
+    if (time_.scale <= 0) return;
+    std::vector<Timer> ready, notYet;
+    while (!timers_.empty() && timers_.top().due <= time_.clock + kTimeEpsilon) {
+        Timer t = timers_.top();
+        timers_.pop();
+        (t.frame < time_.frames ? ready : notYet).push_back(std::move(t));
+    }
+    for (auto& t : notYet) timers_.push(std::move(t));
+    ++stepDepth_;
+    for (auto& t : ready) {
+        if (t.seq) {
+            if (t.seq->alive) resume(t.seq);
+        } else if (t.alive && *t.alive) {
+            *t.alive = false;
+            t.fn();
+        }
+    }
+    --stepDepth_;
+    endStep();
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::fixedStep() {
+    time_.inFixedStep = true;
+    input_.beginFixedStep();
+    ++stepDepth_;
+    for (auto& s : systems_) s->fixedStep(*this);
+    physics_->dispatchContacts();
+    --stepDepth_;
+    endStep();
+    time_.inFixedStep = false;
+}
+
+void Engine::updateBehaviours() {
+    ++stepDepth_;
+    behaviours_.each([](Behaviour& b) {
+        if (!b.isActiveAndEnabled()) return;
+        if (!b.awoken_) Engine::current().wake(&b);
+        if (!b.started_) {
+            b.started_ = true;
+            b.start();
+        }
+    });
+    behaviours_.each([](Behaviour& b) {
+        if (b.started_ && b.isActiveAndEnabled()) b.update();
+    });
+    for (auto& s : systems_) s->afterUpdate(*this);
+    --stepDepth_;
+    endStep();
+}
+
+void Engine::frame(double realElapsed) {
+    if (realElapsed < 0) realElapsed = 0;
+    const double capped = std::min(realElapsed, Time::kMaxFrame);
+    time_.frames++;
+    time_.unscaledDelta = realElapsed;
+    time_.unscaledClock += realElapsed;
+    time_.delta = capped * time_.scale;
+    time_.clock += time_.delta;
+    physics_->frameStarted();
+
+    // 1. devices
+    for (InputSource* src : std::vector<InputSource*>(inputSources_)) src->poll(*this, input_);
+    input_.beginFrame();
+    // 2. fixed steps
+    time_.fixedAccumulator += time_.delta;
+    while (time_.fixedAccumulator >= Time::kFixedStep - kTimeEpsilon) {
+        time_.fixedAccumulator -= Time::kFixedStep;
+        fixedStep();
+    }
+    if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+    input_.endFixedSteps();
+    // 3. behaviours
+    updateBehaviours();
+    // 4. sequences and delayed calls
+    runTimers();
+    // 5. animators; 6. camera, audio, render, UI
+    ++stepDepth_;
+    for (auto& s : systems_) s->animate(*this);
+    for (auto& s : systems_) s->late(*this);
+    --stepDepth_;
+    endStep();
+    // 7. scene load
+    scenes_->applyPending();
+}
+
+void Engine::runFor(double seconds, double frameTime) {
+    if (frameTime <= 0) frameTime = 1.0 / 60.0;
+    const double end = time_.unscaledClock + seconds - kTimeEpsilon;
+    while (time_.unscaledClock < end && !quit_) frame(frameTime);
+}
+
+}  // namespace dusk

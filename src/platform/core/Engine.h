@@ -1,0 +1,238 @@
+#pragma once
+// The runtime: owns the scene objects, the clock, input, physics, the scene
+// list and the systems (animation, audio, nav, render...) and runs the frame:
+//   1. devices -> InputState
+//   2. fixed steps of 0.02 s: systems' fixed work, then trigger contacts
+//   3. update() of every active, enabled behaviour (start() first, once)
+//   4. due sequences and delayed calls resume (due-time order, FIFO on ties)
+//   5. animators (systems' animate phase)
+//   6. camera, audio, render, UI (systems' late phase)
+//   7. a requested scene load
+// Objects created during a step join at its end; destroyed ones leave at its end.
+#include <functional>
+#include <map>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputState.h"
+
+namespace dusk {
+
+class Engine;
+class Physics;
+class Prefs;
+class SceneList;
+
+// Something that feeds this frame's input (desktop devices, touch layer, scripts).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void poll(Engine& engine, InputState& input) = 0;
+};
+
+// A facility that the frame loop ticks. Systems register a factory once per
+// process; every Engine makes its own instances.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void fixedStep(Engine&) {}   // before contacts, once per fixed step
+    virtual void afterUpdate(Engine&) {}  // after behaviours' update
+    virtual void animate(Engine&) {}      // step 5
+    virtual void late(Engine&) {}         // step 6
+    virtual void sceneUnloaded(Engine&) {}
+};
+
+struct SystemFactory {
+    std::string name;
+    int order;  // lower runs first within each phase
+    std::function<std::unique_ptr<System>()> make;
+};
+void registerSystem(SystemFactory factory);
+// `static const SystemRegistrar<AudioSystem> reg("audio", 50);`
+template <class T>
+struct SystemRegistrar {
+    SystemRegistrar(const char* name, int order) {
+        registerSystem({name, order, [] { return std::unique_ptr<System>(new T()); }});
+    }
+};
+
+// A list of live components of one kind, in attach order, safe to iterate
+// while members come and go (removed entries are skipped, then compacted).
+template <class T>
+class Registry {
+public:
+    void add(T* t) { items_.push_back(t); }
+    void remove(T* t) {
+        for (auto& p : items_)
+            if (p == t) p = nullptr;
+        dirty_ = true;
+    }
+    template <class F>
+    void each(F&& f) {
+        ++iterating_;
+        // Members added during the pass wait for the next one.
+        const size_t n = items_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (T* p = items_[i]) f(*p);
+        if (--iterating_ == 0) compact();
+    }
+    std::vector<T*> snapshot() {
+        compact();
+        return items_;
+    }
+    size_t size() {
+        compact();
+        return items_.size();
+    }
+
+private:
+    void compact() {
+        if (!dirty_ || iterating_) return;
+        std::erase(items_, nullptr);
+        dirty_ = false;
+    }
+    std::vector<T*> items_;
+    int iterating_ = 0;
+    bool dirty_ = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    // The engine the game runs in; there is one at a time.
+    static Engine& current();
+    static bool exists();
+
+    // --- Objects ---
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    // A deep copy of a template object and its components (fields copied by
+    // reflection; references into the template's own tree point into the copy).
+    GameObject* clone(const GameObject& original, GameObject* parent = nullptr);
+    // Leaves at the end of the current step (now, when called between frames),
+    // or after a delay in scaled time.
+    void destroy(GameObject* object, float delay = 0);
+    void destroy(Component* component);
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // "Root/Child/Grandchild"; a single name finds the first root with it.
+    GameObject* find(std::string_view path) const;
+    std::vector<GameObject*> roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
+
+    // While building a batch (scene load, clone), awake waits until the batch
+    // ends so every field and reference is set first.
+    void beginBatch();
+    void endBatch();
+
+    // --- Facilities ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    InputState& input() { return input_; }
+    Physics& physics() { return *physics_; }
+    SceneList& scenes() { return *scenes_; }
+    // Not owned; the app or the test sets it. Null means no store.
+    Prefs* prefs = nullptr;
+    void addInputSource(InputSource* source) { inputSources_.push_back(source); }
+    void removeInputSource(InputSource* source) { std::erase(inputSources_, source); }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    Registry<T>& registry() {
+        auto& slot = registries_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<RegistryHolder<T>>();
+        return static_cast<RegistryHolder<T>*>(slot.get())->registry;
+    }
+
+    // --- Frame ---
+    // One frame after realElapsed seconds of real time.
+    void frame(double realElapsed);
+    // Frames of frameTime until `seconds` of real time have passed.
+    void runFor(double seconds, double frameTime = 1.0 / 60.0);
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    // --- Scheduling (used by sequences and delayed calls) ---
+    void schedule(std::shared_ptr<SequenceState> seq, double seconds, bool frameOnly);
+    std::shared_ptr<bool> scheduleCall(double seconds, std::function<void()> fn);
+    // The step currently running, for deferring creation and destruction.
+    bool inStep() const { return stepDepth_ > 0; }
+
+    // Called by the scene list at the end of a frame.
+    void unloadSceneObjects();
+
+    // Scripted setups and tests may call a behaviour's awake/start/enable logic now.
+    void activateNow(GameObject* object);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+    struct RegistryHolderBase {
+        virtual ~RegistryHolderBase() = default;
+    };
+    template <class T>
+    struct RegistryHolder : RegistryHolderBase {
+        Registry<T> registry;
+    };
+    struct Timer {
+        double due;
+        uint64_t order;
+        long frame;  // frame in which it was set; it can fire from the next one
+        std::shared_ptr<SequenceState> seq;
+        std::shared_ptr<bool> alive;  // delayed calls
+        std::function<void()> fn;
+        bool operator>(const Timer& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+
+    void fixedStep();
+    void updateBehaviours();
+    void runTimers();
+    void endStep();
+    void destroyNow(GameObject* object);
+    void componentAttached(Component* c);
+    void componentDetaching(Component* c);
+    void wake(Behaviour* b);
+    void resume(const std::shared_ptr<SequenceState>& seq);
+
+    Time time_;
+    Random random_;
+    InputState input_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<SceneList> scenes_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<InputSource*> inputSources_;
+    std::map<std::type_index, std::unique_ptr<RegistryHolderBase>> registries_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Ref<GameObject>> doomed_;
+    std::vector<Ref<Component>> doomedComponents_;
+    Registry<Behaviour> behaviours_;  // attach order
+    std::vector<Ref<Component>> pendingActivation_;
+    std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers_;
+    uint64_t timerOrder_ = 0;
+    int stepDepth_ = 0;
+    int batchDepth_ = 0;
+    bool quit_ = false;
+    bool destroying_ = false;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace dusk

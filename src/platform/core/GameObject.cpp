@@ -1,0 +1,111 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+
+namespace dusk {
+
+GameObject::~GameObject() = default;
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent_ || newParent == this) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const Vec3 world = position();
+    const bool wasActive = activeInHierarchy();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) setPosition(world);
+    propagateActive(wasActive);
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+Mat3 GameObject::worldMatrix() const {
+    Mat3 local = Mat3::rotationEuler(localEulerAngles) * Mat3::scale(localScale);
+    return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->position() + parent_->worldMatrix() * localPosition : localPosition;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    localPosition = parent_->worldMatrix().inverse() * (world - parent_->position());
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (GameObject* p = parent_; p; p = p->parent_) s = s.scaled(p->localScale);
+    return s;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool shown) {
+    if (shown == active_) return;
+    const bool wasActive = activeInHierarchy();
+    active_ = shown;
+    propagateActive(wasActive);
+}
+
+void GameObject::propagateActive(bool wasActive) {
+    if (wasActive == activeInHierarchy()) return;
+    // Every component below hears of it; behaviours that never woke wake now.
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) c->refreshActive();
+        for (GameObject* ch : o->children_)
+            if (ch->active_) stack.push_back(ch);
+    }
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+    const GameObject* o = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (GameObject* ch : o->children_)
+            if (ch->name == part && !ch->destroyPending_) {
+                next = ch;
+                break;
+            }
+        if (!next) return nullptr;
+        o = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(o);
+}
+
+std::string GameObject::path() const {
+    std::string p = name;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    return p;
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    Engine::current().componentAttached(raw);
+    return raw;
+}
+
+}  // namespace dusk

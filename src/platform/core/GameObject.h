@@ -1,0 +1,95 @@
+#pragma once
+// Scene objects: name, tag, transform (local position, rotation angles in
+// degrees, local scale, parent), shown/hidden and the components they carry.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace dusk {
+
+class Component;
+class Engine;
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag;
+    Vec3 localPosition{};
+    Vec3 localEulerAngles{};
+    Vec3 localScale{1, 1, 1};
+    // Survives scene loads (the ad controller does).
+    bool persistent = false;
+
+    ~GameObject() override;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Keeps the local transform unless keepWorldPosition, which keeps the world position.
+    void setParent(GameObject* newParent, bool keepWorldPosition = false);
+    GameObject* root();
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Mat3 worldMatrix() const;  // rotation and scale down the tree
+    Vec3 lossyScale() const;
+    Vec3 transformPoint(Vec3 local) const { return position() + worldMatrix() * local; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool shown);
+
+    // A direct child by name, or a path of names separated by '/'.
+    GameObject* findChild(std::string_view path) const;
+    // Names from the root down, separated by '/'.
+    std::string path() const;
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    Component* addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* getComponentInChildren(bool includeHidden = false) const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (includeHidden || ch->activeSelf())
+                if (auto* t = ch->getComponentInChildren<T>(includeHidden)) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class Engine;
+    GameObject() = default;
+    Component* attach(std::unique_ptr<Component> c);
+    void propagateActive(bool wasActive);
+
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyPending_ = false;
+};
+
+}  // namespace dusk

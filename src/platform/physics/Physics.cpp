@@ -1,0 +1,310 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace dusk {
+namespace {
+
+float yawDegrees(const GameObject* o) {
+    float yaw = 0;
+    for (; o; o = o->parent()) yaw += o->localEulerAngles.y;
+    return yaw;
+}
+
+// Closest point of an oriented rectangle to p, and whether p is inside.
+Vec2 closestOnRect(const Collider::Prism& r, Vec2 p, bool& inside) {
+    const Vec2 d = p - r.c;
+    float lx = d.x * r.cosYaw + d.y * r.sinYaw;  // into the rectangle's axes
+    float lz = -d.x * r.sinYaw + d.y * r.cosYaw;
+    inside = std::fabs(lx) <= r.half.x && std::fabs(lz) <= r.half.y;
+    lx = std::clamp(lx, -r.half.x, r.half.x);
+    lz = std::clamp(lz, -r.half.y, r.half.y);
+    return {r.c.x + lx * r.cosYaw - lz * r.sinYaw, r.c.y + lx * r.sinYaw + lz * r.cosYaw};
+}
+
+bool circleRect(const Collider::Prism& circle, const Collider::Prism& rect) {
+    bool inside;
+    Vec2 q = closestOnRect(rect, circle.c, inside);
+    if (inside) return true;
+    Vec2 d = circle.c - q;
+    return d.x * d.x + d.y * d.y <= circle.radius * circle.radius;
+}
+
+bool rectRect(const Collider::Prism& a, const Collider::Prism& b) {
+    // Separating axes: the two rectangles' own axes.
+    const Vec2 axes[4] = {{a.cosYaw, a.sinYaw}, {-a.sinYaw, a.cosYaw}, {b.cosYaw, b.sinYaw}, {-b.sinYaw, b.cosYaw}};
+    auto project = [](const Collider::Prism& r, Vec2 axis) {
+        const float c = r.c.x * axis.x + r.c.y * axis.y;
+        const float e = r.half.x * std::fabs(r.cosYaw * axis.x + r.sinYaw * axis.y) +
+                        r.half.y * std::fabs(-r.sinYaw * axis.x + r.cosYaw * axis.y);
+        return std::pair{c - e, c + e};
+    };
+    for (Vec2 ax : axes) {
+        auto [a0, a1] = project(a, ax);
+        auto [b0, b1] = project(b, ax);
+        if (a1 < b0 || b1 < a0) return false;
+    }
+    return true;
+}
+
+bool prismsOverlap(const Collider::Prism& a, const Collider::Prism& b) {
+    if (a.yMax < b.yMin || b.yMax < a.yMin) return false;
+    if (a.circle && b.circle) {
+        const Vec2 d = a.c - b.c;
+        const float r = a.radius + b.radius;
+        return d.x * d.x + d.y * d.y <= r * r;
+    }
+    if (a.circle) return circleRect(a, b);
+    if (b.circle) return circleRect(b, a);
+    return rectRect(a, b);
+}
+
+// Push needed to move a circle out of a prism, or zero when apart.
+Vec2 pushOut(Vec2 c, float radius, const Collider::Prism& p) {
+    if (p.circle) {
+        Vec2 d = c - p.c;
+        const float dist = d.length(), r = radius + p.radius;
+        if (dist >= r) return {};
+        if (dist < 1e-6f) return {r, 0};
+        return d * ((r - dist) / dist);
+    }
+    bool inside;
+    Vec2 q = closestOnRect(p, c, inside);
+    if (!inside) {
+        Vec2 d = c - q;
+        const float dist = d.length();
+        if (dist >= radius || dist < 1e-7f) return {};
+        return d * ((radius - dist) / dist);
+    }
+    // Centre inside the rectangle: leave through the nearest side.
+    const Vec2 d = c - p.c;
+    const float lx = d.x * p.cosYaw + d.y * p.sinYaw, lz = -d.x * p.sinYaw + d.y * p.cosYaw;
+    const float px = p.half.x - std::fabs(lx) + radius, pz = p.half.y - std::fabs(lz) + radius;
+    Vec2 local = px < pz ? Vec2{lx < 0 ? -px : px, 0} : Vec2{0, lz < 0 ? -pz : pz};
+    return {local.x * p.cosYaw - local.y * p.sinYaw, local.x * p.sinYaw + local.y * p.cosYaw};
+}
+
+}  // namespace
+
+bool Collider::participates() const {
+    GameObject* o = gameObject();
+    return o && enabled() && o->activeInHierarchy() && !o->destroyPending();
+}
+
+Collider::Prism Collider::prism() const {
+    const GameObject* o = gameObject();
+    const Vec3 s = o->lossyScale();
+    const Vec3 wc = o->transformPoint(center);
+    Prism p{};
+    p.c = {wc.x, wc.z};
+    p.cosYaw = 1;
+    p.sinYaw = 0;
+    const float sy = std::fabs(s.y);
+    switch (shape()) {
+        case ColliderShape::Sphere: {
+            const float r = static_cast<const SphereCollider*>(this)->radius *
+                            std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            p.circle = true;
+            p.radius = r;
+            p.yMin = wc.y - r;
+            p.yMax = wc.y + r;
+            break;
+        }
+        case ColliderShape::Capsule: {
+            auto* c = static_cast<const CapsuleCollider*>(this);
+            const float r = c->radius * std::max(std::fabs(s.x), std::fabs(s.z));
+            const float h = std::max(c->height * sy, 2 * r);
+            p.circle = true;
+            p.radius = r;
+            p.yMin = wc.y - h / 2;
+            p.yMax = wc.y + h / 2;
+            break;
+        }
+        case ColliderShape::Box: {
+            auto* b = static_cast<const BoxCollider*>(this);
+            const float yaw = yawDegrees(o) * kDegToRad;
+            p.circle = false;
+            p.half = {std::fabs(b->size.x * s.x) / 2, std::fabs(b->size.z * s.z) / 2};
+            p.cosYaw = std::cos(yaw);
+            p.sinYaw = std::sin(yaw);
+            p.yMin = wc.y - std::fabs(b->size.y * sy) / 2;
+            p.yMax = wc.y + std::fabs(b->size.y * sy) / 2;
+            break;
+        }
+    }
+    return p;
+}
+
+bool Collider::overlaps(const Collider& other) const { return prismsOverlap(prism(), other.prism()); }
+
+void Collider::onAttach() {
+    auto& ph = Engine::current().physics();
+    serial_ = ph.nextSerial_++;
+    ph.colliders_.push_back(this);
+}
+
+void Collider::onDetach() {
+    if (!Engine::exists()) return;
+    std::erase(Engine::current().physics().colliders_, this);
+}
+
+void CharacterMover::onAttach() {
+    CapsuleCollider::onAttach();
+    Engine::current().physics().movers_.push_back(this);
+}
+
+void CharacterMover::onDetach() {
+    CapsuleCollider::onDetach();
+    if (Engine::exists()) std::erase(Engine::current().physics().movers_, this);
+}
+
+Vec3 CharacterMover::move(Vec3 motion) {
+    GameObject* o = gameObject();
+    Engine& e = Engine::current();
+    const float dt = e.time().deltaTime();
+    motion.y = 0;
+    const Vec3 start = o->position();
+    Vec3 pos = start;
+    if (participates()) {
+        const Prism self = prism();
+        const float r = std::max(self.radius, 0.01f);
+        const Vec3 offset{self.c.x - start.x, 0, self.c.y - start.z};
+        // Short sub-steps so a fast frame cannot tunnel through a thin wall.
+        const int steps = std::max(1, static_cast<int>(std::ceil(motion.length() / (r * 0.5f))));
+        const Vec3 stepMotion = motion / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i)
+            pos = e.physics().resolve(pos + stepMotion + offset, r, self.yMin, self.yMax, o) - offset;
+    } else {
+        pos += motion;
+    }
+    o->setPosition(pos);
+    const Vec3 moved = pos - start;
+    velocity_ = dt > 0 ? moved / dt : Vec3{};
+    lastMoveFrame_ = e.time().frameCount();
+    return moved;
+}
+
+Vec3 Physics::resolve(Vec3 position, float radius, float yMin, float yMax, const GameObject* self) const {
+    Vec2 c{position.x, position.z};
+    // A few passes settle corners where two solids meet.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (Collider* col : colliders_) {
+            if (col->isTrigger || !col->participates()) continue;
+            if (col->gameObject() == self) continue;
+            const Collider::Prism p = col->prism();
+            if (p.yMax < yMin || yMax < p.yMin) continue;
+            Vec2 push = pushOut(c, radius, p);
+            if (push.x != 0 || push.y != 0) {
+                c = c + push * 1.0001f;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return {c.x, position.y, c.y};
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool includeTriggers) const {
+    Collider::Prism probe{};
+    probe.c = {center.x, center.z};
+    probe.circle = true;
+    probe.radius = radius;
+    probe.yMin = center.y - radius;
+    probe.yMax = center.y + radius;
+    probe.cosYaw = 1;
+    std::vector<Collider*> out;
+    for (Collider* col : colliders_)
+        if (col->participates() && (includeTriggers || !col->isTrigger) && prismsOverlap(probe, col->prism()))
+            out.push_back(col);
+    return out;
+}
+
+bool Physics::objectMovesAsBody(const GameObject* object) {
+    for (auto& c : object->components()) {
+        if (dynamic_cast<const CharacterMover*>(c.get()) || dynamic_cast<const BodyMarker*>(c.get())) return true;
+        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->kinematic) return true;
+    }
+    return false;
+}
+
+void Physics::frameStarted() {
+    const long frame = engine_.time().frameCount();
+    for (CharacterMover* m : movers_)
+        if (m->lastMoveFrame_ < frame - 1) m->velocity_ = {};
+}
+
+Collider* Physics::bySerial(uint64_t serial) const {
+    for (Collider* c : colliders_)
+        if (c->serial() == serial) return c;
+    return nullptr;
+}
+
+namespace {
+enum class ContactKind { Enter, Stay, Exit };
+
+void notify(GameObject* target, Collider& other, ContactKind kind) {
+    for (auto* b : target->getComponents<Behaviour>()) {
+        if (!b->isActiveAndEnabled() || !other.participates()) continue;
+        switch (kind) {
+            case ContactKind::Enter: b->onTriggerEnter(other); break;
+            case ContactKind::Stay: b->onTriggerStay(other); break;
+            case ContactKind::Exit: b->onTriggerExit(other); break;
+        }
+    }
+}
+}  // namespace
+
+void Physics::dispatchContacts() {
+    // Gather who takes part this step.
+    struct Entry {
+        Collider* c;
+        Collider::Prism p;
+        bool body;
+    };
+    std::vector<Entry> live;
+    live.reserve(colliders_.size());
+    for (Collider* c : colliders_)
+        if (c->participates()) live.push_back({c, c->prism(), objectMovesAsBody(c->gameObject())});
+
+    std::vector<Pair> now;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (!live[i].body) continue;  // every reported pair has a body on one side
+        for (size_t j = 0; j < live.size(); ++j) {
+            if (i == j) continue;
+            const Entry &a = live[i], &b = live[j];
+            if (!a.c->isTrigger && !b.c->isTrigger) continue;
+            if (a.c->gameObject() == b.c->gameObject()) continue;
+            if (b.body && j < i) continue;  // that pair was tried from b's side
+            if (!prismsOverlap(a.p, b.p)) continue;
+            const uint64_t s1 = a.c->serial(), s2 = b.c->serial();
+            now.push_back({std::min(s1, s2), std::max(s1, s2)});
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+
+    std::vector<Pair> entered, left;
+    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(entered));
+    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(left));
+    contacts_ = now;
+
+    // Both objects hear of the contact. Handlers may switch colliders off or
+    // destroy objects, so each call re-checks both sides.
+    auto deliver = [&](const Pair& pr, ContactKind kind) {
+        Ref<Collider> a(bySerial(pr.a)), b(bySerial(pr.b));
+        if (!a || !b || !a->participates() || !b->participates()) return;
+        // The trigger's object hears of the other collider, and the other's object of the trigger.
+        notify(a->gameObject(), *b, kind);
+        if (!a || !b || !a->participates() || !b->participates()) return;
+        notify(b->gameObject(), *a, kind);
+    };
+    for (const Pair& p : entered) deliver(p, ContactKind::Enter);
+    for (const Pair& p : contacts_) deliver(p, ContactKind::Stay);
+    for (const Pair& p : left) deliver(p, ContactKind::Exit);
+}
+
+}  // namespace dusk

@@ -1,0 +1,69 @@
+#include "platform/scenes/SceneList.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace dusk {
+
+void SceneList::add(int position, std::string name) {
+    for (auto& s : scenes_)
+        if (s.first == position) {
+            s.second = std::move(name);
+            return;
+        }
+    scenes_.emplace_back(position, std::move(name));
+}
+
+std::optional<int> SceneList::positionOf(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s.second == name) return s.first;
+    return std::nullopt;
+}
+
+const std::string* SceneList::nameAt(int position) const {
+    for (auto& s : scenes_)
+        if (s.first == position) return &s.second;
+    return nullptr;
+}
+
+bool SceneList::load(int position) {
+    const std::string* name = nameAt(position);
+    if (!name) {
+        log("no scene at position " + std::to_string(position));
+        return false;
+    }
+    pending_ = *name;
+    return true;
+}
+
+bool SceneList::load(std::string_view name) {
+    if (!positionOf(name)) {
+        log("no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    pending_ = std::string(name);
+    return true;
+}
+
+void SceneList::applyPending() {
+    if (!pending_) return;
+    std::string name = std::move(*pending_);
+    pending_.reset();
+    loadNow(name);
+}
+
+bool SceneList::loadNow(std::string_view name) {
+    auto pos = positionOf(name);
+    if (!pos) {
+        log("no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    engine_.unloadSceneObjects();
+    currentPosition_ = *pos;
+    currentName_ = std::string(name);
+    ++loads_;
+    if (!builder_) return true;
+    return builder_(engine_, currentName_);
+}
+
+}  // namespace dusk

@@ -1,0 +1,50 @@
+#pragma once
+// The scenes by position. A load asked for during a frame happens at its end:
+// every object not marked persistent goes, the game clock restarts, and the
+// builder for the new scene makes its objects.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dusk {
+
+class Engine;
+
+class SceneList {
+public:
+    // Makes a scene's objects; returns false (after logging why) when it cannot.
+    using Builder = std::function<bool(Engine&, const std::string& name)>;
+
+    explicit SceneList(Engine& engine) : engine_(engine) {}
+    void add(int position, std::string name);
+    void clear() { scenes_.clear(); }
+    void setBuilder(Builder b) { builder_ = std::move(b); }
+
+    // Deferred to the end of the frame.
+    bool load(int position);
+    bool load(std::string_view name);
+    // Loads now (start-up, tests). Returns false when the scene is unknown or fails to build.
+    bool loadNow(std::string_view name);
+    bool loadPending() const { return pending_.has_value(); }
+    void applyPending();  // the frame loop's step 7
+
+    int currentPosition() const { return currentPosition_; }
+    const std::string& currentName() const { return currentName_; }
+    std::optional<int> positionOf(std::string_view name) const;
+    const std::string* nameAt(int position) const;
+    size_t count() const { return scenes_.size(); }
+    int loadsDone() const { return loads_; }
+
+private:
+    Engine& engine_;
+    std::vector<std::pair<int, std::string>> scenes_;
+    Builder builder_;
+    std::optional<std::string> pending_;
+    int currentPosition_ = -1;
+    std::string currentName_;
+    int loads_ = 0;
+};
+
+}  // namespace dusk
