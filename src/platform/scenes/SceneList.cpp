@@ -1,5 +1,7 @@
 #include "platform/scenes/SceneList.h"
 
+#include <map>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -52,6 +54,15 @@ void SceneList::applyPending() {
     loadNow(name);
 }
 
+namespace {
+std::map<std::string, SceneList::Builder, std::less<>>& codeScenes() {
+    static std::map<std::string, SceneList::Builder, std::less<>> m;
+    return m;
+}
+}  // namespace
+
+void SceneList::registerCodeScene(std::string name, Builder b) { codeScenes()[std::move(name)] = std::move(b); }
+
 bool SceneList::loadNow(std::string_view name) {
     auto pos = positionOf(name);
     if (!pos) {
@@ -62,6 +73,7 @@ bool SceneList::loadNow(std::string_view name) {
     currentPosition_ = *pos;
     currentName_ = std::string(name);
     ++loads_;
+    if (auto it = codeScenes().find(currentName_); it != codeScenes().end()) return it->second(engine_, currentName_);
     if (!builder_) return true;
     return builder_(engine_, currentName_);
 }

@@ -21,6 +21,9 @@ public:
     void add(int position, std::string name);
     void clear() { scenes_.clear(); }
     void setBuilder(Builder b) { builder_ = std::move(b); }
+    // A scene made by code rather than a scene file (the demo scene, test scenes).
+    // Takes precedence over the general builder for that name.
+    static void registerCodeScene(std::string name, Builder b);
 
     // Deferred to the end of the frame.
     bool load(int position);

@@ -1,0 +1,61 @@
+#include "platform/input/ScriptedInput.h"
+
+namespace dusk {
+namespace {
+constexpr double kEpsilon = 1e-7;
+
+void apply(InputState& in, ScriptedInput::Target t, int code, bool down) {
+    switch (t) {
+        case ScriptedInput::Target::Key: in.setKey(static_cast<Key>(code), down); break;
+        case ScriptedInput::Target::Pad: in.setPadButton(static_cast<PadButton>(code), down); break;
+        case ScriptedInput::Target::Virtual: in.setVirtualButton(static_cast<VirtualButton>(code), down); break;
+    }
+}
+}  // namespace
+
+void ScriptedInput::stick(double at, int which, Vec2 value, double duration) {
+    sticks_.push_back({at, duration, which, value});
+}
+
+void ScriptedInput::gamepad(double at, bool connected) { events_.push_back({at, connected ? 0 : 1, {}}); }
+
+void ScriptedInput::scroll(double at, Vec2 delta) { events_.push_back({at, 2, delta}); }
+
+void ScriptedInput::poll(Engine& engine, InputState& in) {
+    // The frame being polled ends at this unscaled time.
+    const double now = engine.time().realtime() + kEpsilon;
+    for (auto& e : events_) {
+        if (e.done || e.at > now) continue;
+        e.done = true;
+        if (e.kind == 2) in.addScroll(e.delta);
+        else in.setGamepadConnected(e.kind == 0);
+    }
+    for (auto& b : buttons_) {
+        if (b.done || b.at > now) continue;
+        if (!b.down) {
+            b.down = true;
+            apply(in, b.target, b.code, true);
+            // A press is released at the next poll; a hold once its time is up.
+            if (b.duration <= 0) continue;
+        }
+        if (b.duration <= 0 || now >= b.at + b.duration) {
+            b.done = true;
+            apply(in, b.target, b.code, false);
+        }
+    }
+    for (auto& s : sticks_) {
+        if (s.done || s.at > now) continue;
+        const bool over = now >= s.at + s.duration;
+        const Vec2 v = over && s.started ? Vec2{} : s.value;
+        if (s.which == 2) in.setTouchAxes(v);
+        else in.setStick(s.which, v);
+        s.started = true;
+        if (over) {
+            s.done = true;
+            if (s.which == 2) in.setTouchAxes({});
+            else in.setStick(s.which, {});
+        }
+    }
+}
+
+}  // namespace dusk
