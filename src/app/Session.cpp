@@ -35,12 +35,9 @@ std::unique_ptr<Session> startSession(const AppOptions& options, std::string& er
     if (options.seed) e.random().setSeed(*options.seed);
     registerScenes(e.scenes());
     std::string name = options.scene.empty() ? *e.scenes().nameAt(0) : canonicalSceneName(e.scenes(), options.scene);
-    if (name.empty()) {
-        error = "no scene named \"" + options.scene + "\" (scenes: Loader, MainMenu, Game, FinalCinematic)";
-        return nullptr;
-    }
+    if (name.empty()) name = options.scene;  // perhaps a scene made by code ("demo")
     if (!e.scenes().loadNow(name)) {
-        error = "scene \"" + name + "\" failed to load";
+        error = "scene \"" + name + "\" could not be loaded (scenes: Loader, MainMenu, Game, FinalCinematic)";
         return nullptr;
     }
     return s;

@@ -39,7 +39,7 @@ bool SceneList::load(int position) {
 }
 
 bool SceneList::load(std::string_view name) {
-    if (!positionOf(name)) {
+    if (!positionOf(name) && !codeScenes().count(name)) {
         log("no scene named \"" + std::string(name) + "\"");
         return false;
     }
@@ -65,6 +65,7 @@ void SceneList::registerCodeScene(std::string name, Builder b) { codeScenes()[st
 
 bool SceneList::loadNow(std::string_view name) {
     auto pos = positionOf(name);
+    if (!pos && codeScenes().count(name)) pos = -1;  // code scenes need no place in the list
     if (!pos) {
         log("no scene named \"" + std::string(name) + "\"");
         return false;
