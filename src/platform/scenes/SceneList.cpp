@@ -7,6 +7,14 @@
 
 namespace dusk {
 
+namespace {
+std::map<std::string, SceneList::Builder, std::less<>>& codeScenes() {
+    static std::map<std::string, SceneList::Builder, std::less<>> m;
+    return m;
+}
+}  // namespace
+
+
 void SceneList::add(int position, std::string name) {
     for (auto& s : scenes_)
         if (s.first == position) {
@@ -53,13 +61,6 @@ void SceneList::applyPending() {
     pending_.reset();
     loadNow(name);
 }
-
-namespace {
-std::map<std::string, SceneList::Builder, std::less<>>& codeScenes() {
-    static std::map<std::string, SceneList::Builder, std::less<>> m;
-    return m;
-}
-}  // namespace
 
 void SceneList::registerCodeScene(std::string name, Builder b) { codeScenes()[std::move(name)] = std::move(b); }
 
