@@ -62,8 +62,7 @@ protected:
     }
     std::set<std::string> filesInDir() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
         return names;
     }
 
@@ -569,12 +568,9 @@ TEST_F(CrashTest, AFailedSaveKeepsValuesLogsOnceAndRetries) {
         bool newOnDisk;  // the new store is already in place when the step fails
     };
     const Case cases[] = {
-        {"full disk writing", Step::WriteTemp, ENOSPC, false},
-        {"full disk syncing", Step::SyncTemp, ENOSPC, false},
-        {"read-only folder", Step::WriteTemp, EROFS, false},
-        {"backup fails", Step::Backup, EIO, false},
-        {"rename fails", Step::Replace, EACCES, false},
-        {"folder sync fails", Step::SyncDir, EIO, true},
+        {"full disk writing", Step::WriteTemp, ENOSPC, false}, {"full disk syncing", Step::SyncTemp, ENOSPC, false},
+        {"read-only folder", Step::WriteTemp, EROFS, false},   {"backup fails", Step::Backup, EIO, false},
+        {"rename fails", Step::Replace, EACCES, false},        {"folder sync fails", Step::SyncDir, EIO, true},
     };
     const std::string oldBytes = readFile(file);
     for (const auto& tc : cases) {
@@ -590,8 +586,7 @@ TEST_F(CrashTest, AFailedSaveKeepsValuesLogsOnceAndRetries) {
         EXPECT_FALSE(p.save());
         EXPECT_TRUE(isNew(p)) << "values stay in memory";
         ASSERT_EQ(LogSink::lines().size(), 1u);
-        EXPECT_NE(LogSink::lines()[0].find(std::strerror(tc.err)), std::string::npos)
-            << LogSink::lines()[0];
+        EXPECT_NE(LogSink::lines()[0].find(std::strerror(tc.err)), std::string::npos) << LogSink::lines()[0];
         EXPECT_FALSE(fs::exists(p.tempPath())) << "no temp file left behind";
         {
             Prefs onDisk(file);
@@ -640,8 +635,7 @@ TEST_F(PrefsTest, ParseRejectsAnythingButTheCanonicalForm) {
         std::uint32_t crc = Prefs::crc32(body);
         char hex[9];
         std::snprintf(hex, sizeof hex, "%08x", crc);
-        return "dusk-acre-prefs 1 " + std::string(hex) + " " + std::to_string(body.size()) + "\n" +
-               std::string(body);
+        return "dusk-acre-prefs 1 " + std::string(hex) + " " + std::to_string(body.size()) + "\n" + std::string(body);
     };
     ASSERT_TRUE(Prefs::parse(wrap("i a=1\ns b=x\\x0ay\nf c=3f800000\n")));
     const auto one = Prefs::parse(wrap("f c=3f800000\n"));

@@ -106,7 +106,7 @@ void Engine::activateNow(GameObject* object) {
 }
 
 void Engine::destroy(GameObject* object, float delay) {
-    if (!object || object->destroyPending_) return;
+    if (!object || object->destroyPending()) return;
     if (delay > 0) {
         Ref<GameObject> ref(object);
         scheduleCall(delay, [this, ref] {
@@ -115,6 +115,13 @@ void Engine::destroy(GameObject* object, float delay) {
         return;
     }
     if (inStep()) {
+        std::vector<GameObject*> stack{object};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->doomed_ = true;
+            for (GameObject* ch : o->children_) stack.push_back(ch);
+        }
         doomed_.emplace_back(object);
         return;
     }
@@ -178,14 +185,14 @@ void Engine::unloadSceneObjects() {
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending_) return o.get();
+        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending_) out.push_back(o.get());
+        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending()) out.push_back(o.get());
     return out;
 }
 
@@ -194,7 +201,7 @@ GameObject* Engine::find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (auto& o : objects_) {
-        if (o->parent() || o->destroyPending_ || o->name != head) continue;
+        if (o->parent() || o->destroyPending() || o->name != head) continue;
         if (slash == std::string_view::npos) return o.get();
         if (GameObject* found = o->findChild(path.substr(slash + 1))) return found;
     }
@@ -204,7 +211,7 @@ GameObject* Engine::find(std::string_view path) const {
 std::vector<GameObject*> Engine::roots() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->parent() && !o->destroyPending_) out.push_back(o.get());
+        if (!o->parent() && !o->destroyPending()) out.push_back(o.get());
     return out;
 }
 

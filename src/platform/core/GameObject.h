@@ -77,7 +77,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    bool destroyPending() const { return destroyPending_; }
+    // Asked to be destroyed: it stays valid until the step ends but takes part in nothing more.
+    bool destroyPending() const { return destroyPending_ || doomed_; }
 
 private:
     friend class Engine;
@@ -90,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool destroyPending_ = false;
+    bool doomed_ = false;
 };
 
 }  // namespace dusk

@@ -248,7 +248,7 @@ enum class ContactKind { Enter, Stay, Exit };
 
 void notify(GameObject* target, Collider& other, ContactKind kind) {
     for (auto* b : target->getComponents<Behaviour>()) {
-        if (!b->isActiveAndEnabled() || !other.participates()) continue;
+        if (target->destroyPending() || !b->isActiveAndEnabled() || !other.participates()) continue;
         switch (kind) {
             case ContactKind::Enter: b->onTriggerEnter(other); break;
             case ContactKind::Stay: b->onTriggerStay(other); break;

@@ -138,8 +138,7 @@ enum class ReadStatus { Ok, Missing, Error };
 ReadStatus readWholeFile(const fs::path& p, std::string& out) {
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     // ENOTDIR: a path through a plain file, where no store can be either.
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
     out.clear();
     char buf[65536];
     for (;;) {
@@ -233,9 +232,7 @@ bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
     return true;
 }
 
-bool PrefsFileOps::replace(const fs::path& from, const fs::path& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool PrefsFileOps::replace(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 bool PrefsFileOps::syncDir(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -306,8 +303,7 @@ std::optional<Prefs::Map> Prefs::parse(std::string_view bytes) {
     std::string_view lenText = header.substr(9);
     std::size_t len = 0;
     auto r = std::from_chars(lenText.data(), lenText.data() + lenText.size(), len);
-    if (!crc || r.ec != std::errc() || r.ptr != lenText.data() + lenText.size() ||
-        std::to_string(len) != lenText)
+    if (!crc || r.ec != std::errc() || r.ptr != lenText.data() + lenText.size() || std::to_string(len) != lenText)
         return std::nullopt;
     // A torn write shows up as a short body or a checksum mismatch.
     if (body.size() != len || crc32(body) != *crc) return std::nullopt;
@@ -337,9 +333,7 @@ std::optional<Prefs::Map> Prefs::parse(std::string_view bytes) {
 
 // ---------------------------------------------------------------- store
 
-Prefs::Prefs(fs::path file) : path_(std::move(file)), ops_(std::make_unique<PrefsFileOps>()) {
-    load();
-}
+Prefs::Prefs(fs::path file) : path_(std::move(file)), ops_(std::make_unique<PrefsFileOps>()) { load(); }
 
 Prefs::~Prefs() = default;
 
@@ -381,8 +375,7 @@ void Prefs::load() {
     if (main != ReadStatus::Missing) {
         std::error_code ec;
         fs::rename(path_, corruptPath(), ec);
-        what = "Prefs " + path_.string() +
-               (main == ReadStatus::Error ? " unreadable" : " corrupt") +
+        what = "Prefs " + path_.string() + (main == ReadStatus::Error ? " unreadable" : " corrupt") +
                (ec ? " (could not keep it aside)" : ", kept as " + corruptPath().string());
     }
 
@@ -396,8 +389,7 @@ void Prefs::load() {
         values_ = std::move(*fromBackup);
         log(what + "; loaded the backup " + backupPath().string());
     } else {
-        log(what + "; backup " + (bak == ReadStatus::Missing ? "missing" : "bad") +
-            ", using defaults");
+        log(what + "; backup " + (bak == ReadStatus::Missing ? "missing" : "bad") + ", using defaults");
     }
     // Write a good main file again at the next save.
     dirty_ = true;
@@ -474,14 +466,14 @@ bool Prefs::save() {
     if (step) {
         int err = ec ? ec.value() : errno;
         ops_->discard(tmp);
-        log("Prefs save to " + path_.string() + " failed while " + step + " (" +
-            std::strerror(err) + "); keeping values in memory, will retry at the next save");
+        log("Prefs save to " + path_.string() + " failed while " + step + " (" + std::strerror(err) +
+            "); keeping values in memory, will retry at the next save");
         return false;
     }
     // The new store is in place; without the folder sync a power cut could still undo the rename.
     if (!ops_->syncDir(dir)) {
-        log("Prefs save to " + path_.string() + " could not sync the folder (" +
-            std::strerror(errno) + "); will retry at the next save");
+        log("Prefs save to " + path_.string() + " could not sync the folder (" + std::strerror(errno) +
+            "); will retry at the next save");
         return false;
     }
     dirty_ = false;
