@@ -387,6 +387,29 @@ TEST_F(PrefsTest, UnreadablePathFallsBackWithOneLine) {
     EXPECT_EQ(LogSink::lines().size(), 1u);
 }
 
+// A file system without hard links (some removable or phone storage).
+class NoLinkOps : public PrefsFileOps {
+public:
+    bool hardLink(const fs::path&, const fs::path&) override {
+        errno = EPERM;
+        return false;
+    }
+};
+
+TEST_F(PrefsTest, BackupIsCopiedWhereHardLinksAreMissing) {
+    Prefs p(file);
+    p.setFileOps(std::make_unique<NoLinkOps>());
+    p.setString("v", std::string("old\0bytes", 9));
+    ASSERT_TRUE(p.save());
+    const std::string oldBytes = readFile(file);
+    p.setString("v", "new");
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(readFile(p.backupPath()), oldBytes);
+    EXPECT_EQ(fs::hard_link_count(p.backupPath()), 1u);
+    EXPECT_EQ(filesInDir(), (std::set<std::string>{"prefs", "prefs.bak"}));
+    EXPECT_EQ(Prefs(file).getString("v"), "new");
+}
+
 TEST_F(PrefsTest, ABadCurrentFileNeverReplacesTheBackup) {
     {
         Prefs p(file);

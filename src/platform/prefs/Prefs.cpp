@@ -214,7 +214,7 @@ bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
     if (!Prefs::parse(bytes)) return true;
     fs::path staging = withSuffix(bak, ".tmp");
     ::unlink(staging.c_str());
-    if (::link(current.c_str(), staging.c_str()) != 0) {
+    if (!hardLink(current, staging)) {
         // No hard links on this file system: copy the bytes instead.
         int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) return false;
@@ -231,6 +231,8 @@ bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
     }
     return true;
 }
+
+bool PrefsFileOps::hardLink(const fs::path& from, const fs::path& to) { return ::link(from.c_str(), to.c_str()) == 0; }
 
 bool PrefsFileOps::replace(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 

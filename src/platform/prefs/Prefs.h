@@ -30,6 +30,8 @@ public:
     virtual bool syncDir(const std::filesystem::path& dir);
     // Cleans up after a failed save (closes and removes the temp file).
     virtual void discard(const std::filesystem::path& tmp);
+    // Used by backup(); where the file system has no hard links it copies instead.
+    virtual bool hardLink(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
     int tempFd_ = -1;
