@@ -1,0 +1,70 @@
+#pragma once
+// The scene camera: follows a target with an offset and damping, has a field
+// of view, and shakes from impulses that decay to nothing.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace dusk {
+
+class FollowCamera : public Component {
+public:
+    Ref<GameObject> follow;
+    Vec3 offset{0, 10, -10};  // world space, from the target
+    float damping = 0.5f;     // seconds to cover ~99% of the way; 0 snaps
+    float fieldOfView = 60;   // degrees, vertical
+    Vec3 rotation{};          // degrees, added to the object's own rotation angles
+
+    // The camera object's position before shake (the object itself moves here).
+    Vec3 basePosition() const;
+    // Where the view is drawn from and how it is turned, shake included.
+    Vec3 viewPosition() const { return basePosition() + shakeOffset_; }
+    Vec3 viewRotation() const;
+    Vec3 shakeOffset() const { return shakeOffset_; }
+    bool shaking() const { return !impulses_.empty(); }
+
+    // Adds a shake of the given strength lasting `duration` seconds.
+    void addImpulse(float strength, float duration);
+    // Moves towards the target and advances the shake by dt (scaled time).
+    void step(float dt);
+    // Puts the camera on its target at once.
+    void snap();
+
+    void reflect(FieldVisitor& v) override;
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+
+private:
+    struct Impulse {
+        float strength;
+        float duration;
+        float age = 0;
+    };
+    std::vector<Impulse> impulses_;
+    Vec3 shakeOffset_{};
+    float shakeRoll_ = 0;
+    float shakeClock_ = 0;
+};
+
+// Raises shakes on every follow camera.
+class ImpulseSource : public Component {
+public:
+    float strength = 1;
+    float duration = 0.5f;  // seconds until a shake has decayed to nothing
+
+    void generateImpulse() { generateImpulse(strength); }
+    void generateImpulse(float strength);
+
+    void reflect(FieldVisitor& v) override;
+};
+
+class CameraSystem : public System {
+public:
+    void late(Engine& e) override;
+};
+
+}  // namespace dusk
