@@ -1,0 +1,78 @@
+#pragma once
+// A path agent: walks its object over the walkable-area map towards a
+// destination, once per fixed step, at `speed` units per second, never
+// leaving the map. A destination off the map becomes its nearest point.
+// A new destination (or a rebuilt map) makes the path pending until the next
+// fixed step plans it; while pending, remainingDistance() reads the straight
+// distance, so a fresh order is never mistaken for an arrival. The object's
+// height is left alone (the game is flat); moving the object by other means
+// is taken as a warp.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
+
+namespace dusk {
+
+class NavSurface;
+
+class NavAgent : public Component, public BodyMarker {
+public:
+    float speed = 3.5f;
+    float stoppingDistance = 0;
+    bool isStopped = false;
+
+    void reflect(FieldVisitor& v) override {
+        Component::reflect(v);
+        v("speed", speed);
+        v("stoppingDistance", stoppingDistance);
+        v("isStopped", isStopped);
+    }
+
+    void setDestination(Vec3 target);
+    Vec3 destination() const { return destination_; }
+    bool hasPath() const { return !path_.empty(); }
+    bool pathPending() const { return pending_; }
+    // Whether the path ends short of the destination (something blocks the way).
+    bool pathPartial() const { return partial_; }
+    // Along the path to its end; 0 with no path; the straight distance while a path is pending.
+    float remainingDistance() const;
+    // Units per second over the last fixed step; zero when it stood still.
+    Vec3 velocity() const { return velocity_; }
+    // Puts the agent at the map point nearest to p at once, keeping its destination.
+    bool warp(Vec3 p);
+    void resetPath();
+
+    // The nav system calls this once per fixed step.
+    void step(NavSurface& surface, float dt);
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+
+private:
+    bool place(NavSurface& surface, Vec3 p);
+    void plan(NavSurface& surface);
+    void updateCorners(NavSurface& surface);
+    void writePosition(Vec3 p);
+
+    Vec3 destination_{};
+    Vec3 target_{};  // where the path ends (the nearest map point to the destination)
+    Vec3 navPos_{};  // on the map
+    Vec3 lastWritten_{};
+    Vec3 velocity_{};
+    std::vector<unsigned int> path_;  // polygon refs from the current one to the target's
+    float remaining_ = 0;
+    unsigned int currentPoly_ = 0;
+    uint64_t mapVersion_ = 0;
+    bool placed_ = false;
+    bool pending_ = false;
+    bool partial_ = false;
+    bool hasDestination_ = false;
+    bool warpRequested_ = false;
+    Vec3 warpTo_{};
+};
+
+}  // namespace dusk
