@@ -6,11 +6,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-#if __has_include("platform/render/Renderers.h")
-#include "platform/render/Renderers.h"
-#define DUSK_ANIM_HAS_SPRITE_RENDERER 1
-#endif
-
 namespace dusk {
 namespace {
 using Ctl = AnimatorController;
@@ -60,6 +55,35 @@ void sample(const Ctl::Track& t, float time, float out[4]) {
         return;
     }
     for (int c = 0; c < 4; ++c) out[c] = lerp(a.value[c], b.value[c], f);
+}
+
+// Writes the frame sprite and tint into a sprite renderer through its field list, so the
+// animator needs nothing of the renderer but its registered name and field names.
+class RendererWriter final : public FieldVisitor {
+public:
+    const Asset* sprite = nullptr;
+    const Color* color = nullptr;
+    void field(const char*, bool&) override {}
+    void field(const char*, int&) override {}
+    void field(const char*, float&) override {}
+    void field(const char*, std::string&) override {}
+    void field(const char*, Vec2&) override {}
+    void field(const char*, Vec3&) override {}
+    void field(const char* name, Color& c) override {
+        if (color && std::string_view(name) == "color") c = *color;
+    }
+    void field(const char*, Ref<GameObject>&) override {}
+    void componentRef(const char*, ComponentRefSlot&) override {}
+    void asset(const char* name, AssetSlot& slot) override {
+        if (sprite && std::string_view(name) == "sprite" && slot.kind() == AssetKind::Sprite) slot.set(sprite);
+    }
+    void list(const char*, ListSlot&) override {}
+};
+
+Component* spriteRendererOn(GameObject* o) {
+    for (auto& c : o->components())
+        if (c->typeName() == "SpriteRenderer") return c.get();
+    return nullptr;
 }
 
 constexpr int kMaxLoopsPerTick = 64;  // a huge speed must not spin forever on events
@@ -257,27 +281,38 @@ void Animator::applyPose() {
             case Ctl::Property::Scale:
                 target->localScale = {v[0], v[1], v[2]};
                 break;
-            case Ctl::Property::Color:
-                color_ = {v[0], v[1], v[2], v[3]};
-                tinted = true;
-                break;
-            case Ctl::Property::Alpha:
-                color_.a = v[0];
-                tinted = true;
-                break;
             case Ctl::Property::Shown:
                 target->setActive(v[0] >= 0.5f);
                 break;
+            case Ctl::Property::Color:
+            case Ctl::Property::Alpha: {
+                Color c = target == o ? color_ : Color::white();
+                if (t.property == Ctl::Property::Color)
+                    c = {v[0], v[1], v[2], v[3]};
+                else
+                    c.a = v[0];
+                if (target == o) {
+                    color_ = c;
+                    tinted = true;
+                } else if (Component* r = spriteRendererOn(target)) {
+                    RendererWriter w;
+                    w.color = &c;
+                    r->reflect(w);
+                }
+                break;
+            }
         }
     }
-#ifdef DUSK_ANIM_HAS_SPRITE_RENDERER
-    if (auto* r = o->getComponent<SpriteRenderer>()) {
-        if (const Asset* sprite = currentSprite()) r->sprite = static_cast<const Sprite*>(sprite);
-        if (tinted) r->color = color_;
+    const Asset* sprite = currentSprite();
+    if ((sprite && sprite != shownSprite_) || tinted) {
+        if (Component* r = spriteRendererOn(o)) {
+            RendererWriter w;
+            w.sprite = sprite;
+            w.color = tinted ? &color_ : nullptr;
+            r->reflect(w);
+            if (sprite) shownSprite_ = sprite;
+        }
     }
-#else
-    (void)tinted;
-#endif
 }
 
 bool Animator::conditionsHold(const Ctl::Transition& t) const {

@@ -56,7 +56,8 @@ public:
     int currentFrame() const;
     // The current frame's sprite, null when none is loaded under its name.
     const Asset* currentSprite() const;
-    // The tint from colour and alpha tracks (white until one plays).
+    // The tint from colour and alpha tracks on the object itself (white until one plays); it is
+    // also written to the object's sprite renderer, which gets every new frame's sprite.
     Color color() const { return color_; }
 
     // One animate-phase tick; the animation system calls it with the frame time.
@@ -82,6 +83,7 @@ private:
     float time_ = 0;
     bool entryPending_ = false;  // the state's frame-0 events have not fired yet
     Color color_{};
+    const Asset* shownSprite_ = nullptr;  // last frame handed to the sprite renderer
     std::set<std::string> logged_;
 };
 

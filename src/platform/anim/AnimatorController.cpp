@@ -399,7 +399,7 @@ std::string nearestName(std::string_view name, const std::vector<std::string>& c
         return prev[b.size()];
     };
     std::string best;
-    size_t bestDistance = std::max<size_t>(2, name.size() / 3) + 1;
+    size_t bestDistance = std::max<size_t>(2, name.size() / 2) + 1;
     for (auto& c : candidates) {
         const size_t d = distance(name, c);
         if (d < bestDistance) {
