@@ -51,8 +51,10 @@ public:
     void unPause();
     // Plays a clip over whatever this source plays, at volume * volumeScale.
     void playOneShot(const AudioClip* oneShot, float volumeScale = 1);
-    // The main clip is playing (not paused, not ended).
+    // Something is playing: the clip or a one-shot, not paused by pause(), not ended.
+    // (A source held by the global pause still counts as playing.)
     bool isPlaying() const;
+    bool clipPlaying() const { return main_.active && !paused_; }
     bool isPaused() const { return paused_; }
     // Playback position of the main clip, seconds into the clip.
     float time() const { return static_cast<float>(main_.position); }
@@ -66,6 +68,7 @@ public:
         double position = 0;  // seconds into the clip
         bool oneShot = false;
         bool active = false;
+        bool fresh = true;  // started this frame: time starts counting next frame
     };
     const Voice& mainVoice() const { return main_; }
     const std::vector<Voice>& oneShots() const { return oneShots_; }

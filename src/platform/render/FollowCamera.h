@@ -48,6 +48,7 @@ private:
     Vec3 shakeOffset_{};
     float shakeRoll_ = 0;
     float shakeClock_ = 0;
+    bool placed_ = false;
 };
 
 // Raises shakes on every follow camera.

@@ -83,6 +83,9 @@ class Graphic : public Component {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
+    // State tint of the element this is the target image of (normal, highlighted,
+    // pressed, disabled); the renderer draws color * tint. Set by the UI system.
+    Color tint = Color::white();
 
     // Fades color.a to `alpha` over `duration` seconds (scaled time unless ignoreTimeScale).
     void crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale = false);
@@ -238,6 +241,8 @@ public:
     int highlighted() const { return highlighted_; }
     void show();
     void hide();
+    // Picks an option of the open list (a click on it): value, then close.
+    void choose(int index);
     void submit() override;
     bool move(MoveDirection d) override;
     bool cancel() override;

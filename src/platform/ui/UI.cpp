@@ -1,0 +1,585 @@
+#include "platform/ui/UI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Log.h"
+
+namespace dusk {
+namespace {
+const TypeRegistrar<RectTransform> regRect("RectTransform");
+const TypeRegistrar<Canvas> regCanvas("Canvas");
+const TypeRegistrar<Image> regImage("Image");
+const TypeRegistrar<Text> regText("Text");
+const TypeRegistrar<Button> regButton("Button");
+const TypeRegistrar<Toggle> regToggle("Toggle");
+const TypeRegistrar<Slider> regSlider("Slider");
+const TypeRegistrar<Dropdown> regDropdown("Dropdown");
+// Before the ad SDK (90): a full-screen test ad takes the input before the UI does.
+const SystemRegistrar<UISystem> regUI("ui", 80);
+
+// Finds one reflected operation by name.
+class OperationFinder final : public FieldVisitor {
+public:
+    explicit OperationFinder(std::string_view name) : name_(name) {}
+    void field(const char*, bool&) override {}
+    void field(const char*, int&) override {}
+    void field(const char*, float&) override {}
+    void field(const char*, std::string&) override {}
+    void field(const char*, Vec2&) override {}
+    void field(const char*, Vec3&) override {}
+    void field(const char*, Color&) override {}
+    void field(const char*, Ref<GameObject>&) override {}
+    void componentRef(const char*, ComponentRefSlot&) override {}
+    void asset(const char*, AssetSlot&) override {}
+    void list(const char*, ListSlot&) override {}
+    void operation(const char* name, const std::function<void()>& fn) override {
+        if (!found && name_ == name) found = fn;
+    }
+    std::function<void()> found;
+
+private:
+    std::string_view name_;
+};
+
+int canvasOrder(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>()) return c->sortingOrder;
+    return 0;
+}
+
+template <class E>
+void reflectEnum(FieldVisitor& v, const char* name, E& e, int count) {
+    int i = static_cast<int>(e);
+    v(name, i);
+    e = static_cast<E>(std::clamp(i, 0, count - 1));
+}
+}  // namespace
+
+bool invokeBinding(std::string_view binding) {
+    const size_t slash = binding.rfind('/');
+    const size_t dot = binding.rfind('.');
+    if (slash == std::string_view::npos || dot == std::string_view::npos || dot < slash || dot + 1 >= binding.size()) {
+        log("UI: bound operation \"" + std::string(binding) + "\" is not of the form Object/componentType.operation");
+        return false;
+    }
+    const std::string_view path = binding.substr(0, slash);
+    const std::string_view type = binding.substr(slash + 1, dot - slash - 1);
+    const std::string_view op = binding.substr(dot + 1);
+    if (!Engine::exists()) return false;
+    GameObject* o = Engine::current().find(path);
+    if (!o) {
+        log("UI: bound operation \"" + std::string(binding) + "\": no object " + std::string(path));
+        return false;
+    }
+    for (auto& c : o->components()) {
+        if (c->typeName() != type) continue;
+        OperationFinder finder(op);
+        c->reflect(finder);
+        if (!finder.found) {
+            log("UI: bound operation \"" + std::string(binding) + "\": " + std::string(type) + " has no operation " +
+                std::string(op));
+            return false;
+        }
+        finder.found();
+        return true;
+    }
+    log("UI: bound operation \"" + std::string(binding) + "\": no " + std::string(type) + " on " + std::string(path));
+    return false;
+}
+
+// ---------------------------------------------------------------- layout pieces
+
+UIRect RectTransform::rect() const {
+    const GameObject* o = gameObject();
+    if (!o) return {};
+    const Vec3 p = o->position();
+    const Vec3 s = o->lossyScale();
+    const float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+    return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
+}
+
+UIRect RectTransform::rectOf(const GameObject* o) {
+    if (!o) return {};
+    if (auto* r = o->getComponent<RectTransform>()) return r->rect();
+    const Vec3 p = o->position();
+    return {p.x, p.y, 0, 0};
+}
+
+void RectTransform::reflect(FieldVisitor& v) {
+    Component::reflect(v);
+    v("size", size);
+    v("pivot", pivot);
+}
+
+void Canvas::reflect(FieldVisitor& v) {
+    Component::reflect(v);
+    v("sortingOrder", sortingOrder);
+}
+void Canvas::onAttach() {
+    if (Engine::exists()) Engine::current().registry<Canvas>().add(this);
+}
+void Canvas::onDetach() {
+    if (Engine::exists()) Engine::current().registry<Canvas>().remove(this);
+}
+
+// ---------------------------------------------------------------- graphics
+
+void Graphic::crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    if (!(duration > 0)) {
+        setAlpha(alpha);
+        return;
+    }
+    fade_ = {true, ignoreTimeScale, color.a, alpha, duration, 0};
+}
+
+void Graphic::setAlpha(float a) {
+    color.a = a;
+    fade_.active = false;
+}
+
+void Graphic::stepFade(float scaledDt, float unscaledDt) {
+    if (!fade_.active) return;
+    fade_.elapsed += fade_.unscaled ? unscaledDt : scaledDt;
+    const float t = std::min(1.0f, fade_.elapsed / fade_.duration);
+    color.a = t >= 1 ? fade_.to : lerp(fade_.from, fade_.to, t);
+    if (t >= 1) fade_.active = false;
+}
+
+void Graphic::reflect(FieldVisitor& v) {
+    Component::reflect(v);
+    v("color", color);
+    v("raycastTarget", raycastTarget);
+}
+void Graphic::onAttach() {
+    if (Engine::exists()) Engine::current().registry<Graphic>().add(this);
+}
+void Graphic::onDetach() {
+    if (Engine::exists()) Engine::current().registry<Graphic>().remove(this);
+}
+
+void Image::reflect(FieldVisitor& v) {
+    Graphic::reflect(v);
+    v("sprite", sprite);
+    v("fillAmount", fillAmount);
+    reflectEnum(v, "fillMethod", fillMethod, 3);
+    Vec2 uvPos{uvRect.x, uvRect.y}, uvSize{uvRect.width, uvRect.height};
+    v("uvRectPosition", uvPos);
+    v("uvRectSize", uvSize);
+    uvRect = {uvPos.x, uvPos.y, uvSize.x, uvSize.y};
+    v("preserveAspect", preserveAspect);
+}
+
+TextLayout Text::layout(TextMetrics metrics) const {
+    float width = 0;
+    if (wrap)
+        if (auto* r = getComponent<RectTransform>()) width = r->rect().width;
+    return RichText::layout(text, fontSize, width, alignment, color, metrics);
+}
+
+void Text::reflect(FieldVisitor& v) {
+    Graphic::reflect(v);
+    v("text", text);
+    v("fontSize", fontSize);
+    reflectEnum(v, "alignment", alignment, 3);
+    v("wrap", wrap);
+}
+
+// ---------------------------------------------------------------- selectables
+
+bool Selectable::isSelected() const { return gameObject() && UISystem::selected() == gameObject(); }
+
+Color Selectable::stateColor() const {
+    if (!interactable) return disabledColor;
+    if (isSelected()) return selectedColor;
+    if (hovered_) return highlightedColor;
+    return normalColor;
+}
+
+void Selectable::reflect(FieldVisitor& v) {
+    Component::reflect(v);
+    v("interactable", interactable);
+    v("targetImage", targetImage);
+    v("normalColor", normalColor);
+    v("highlightedColor", highlightedColor);
+    v("pressedColor", pressedColor);
+    v("selectedColor", selectedColor);
+    v("disabledColor", disabledColor);
+    v("selectOnUp", selectOnUp);
+    v("selectOnDown", selectOnDown);
+    v("selectOnLeft", selectOnLeft);
+    v("selectOnRight", selectOnRight);
+    v("onSelect", onSelect.bindings);
+    v("onDeselect", onDeselect.bindings);
+    v("onPointerEnter", onPointerEnter.bindings);
+    v("onPointerExit", onPointerExit.bindings);
+}
+void Selectable::onAttach() {
+    if (Engine::exists()) Engine::current().registry<Selectable>().add(this);
+}
+void Selectable::onDetach() {
+    if (Engine::exists()) Engine::current().registry<Selectable>().remove(this);
+}
+
+void Button::submit() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    onClick.invoke();
+}
+void Button::reflect(FieldVisitor& v) {
+    Selectable::reflect(v);
+    v("onClick", onClick.bindings);
+    v.operation("press", [this] { submit(); });
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    if (Image* g = graphic.get()) g->setEnabled(on);
+}
+void Toggle::setIsOn(bool on) {
+    if (on == isOn_) return;
+    setIsOnWithoutNotify(on);
+    onValueChanged.invoke(on);
+}
+void Toggle::submit() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    setIsOn(!isOn_);
+}
+void Toggle::reflect(FieldVisitor& v) {
+    Selectable::reflect(v);
+    v("isOn", isOn_);
+    v("graphic", graphic);
+    v("onValueChanged", onValueChanged.bindings);
+}
+
+float Slider::clampValue(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (!std::isfinite(v)) v = lo;
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers ? std::round(v) : v;
+}
+float Slider::normalizedValue() const {
+    return maxValue == minValue ? 0.0f : clamp01((value_ - minValue) / (maxValue - minValue));
+}
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+    if (Image* f = fillImage.get()) f->fillAmount = normalizedValue();
+}
+void Slider::setValue(float v) {
+    const float c = clampValue(v);
+    if (c == value_) return;
+    setValueWithoutNotify(c);
+    onValueChanged.invoke(value_);
+}
+bool Slider::move(MoveDirection d) {
+    if (d != MoveDirection::Left && d != MoveDirection::Right) return false;
+    if (!interactable) return true;
+    const float step = wholeNumbers ? 1.0f : (maxValue - minValue) * keyStep;
+    setValue(value_ + (d == MoveDirection::Right ? step : -step));
+    return true;
+}
+void Slider::reflect(FieldVisitor& v) {
+    Selectable::reflect(v);
+    v("minValue", minValue);
+    v("maxValue", maxValue);
+    v("wholeNumbers", wholeNumbers);
+    v("keyStep", keyStep);
+    v("value", value_);
+    value_ = clampValue(value_);
+    v("fillImage", fillImage);
+    v("onValueChanged", onValueChanged.bindings);
+}
+
+int Dropdown::clampIndex(int v) const {
+    if (options.empty()) return 0;
+    return std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+}
+void Dropdown::setValueWithoutNotify(int v) {
+    value_ = clampIndex(v);
+    refreshShownValue();
+}
+void Dropdown::setValue(int v) {
+    const int c = clampIndex(v);
+    if (c == value_) return;
+    setValueWithoutNotify(c);
+    onValueChanged.invoke(value_);
+}
+void Dropdown::clearOptions() {
+    options.clear();
+    hide();
+    refreshShownValue();
+}
+void Dropdown::addOptions(const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    refreshShownValue();
+}
+void Dropdown::refreshShownValue() {
+    if (Text* t = captionText.get())
+        t->text = value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_] : std::string();
+}
+void Dropdown::show() {
+    if (!interactable || options.empty()) return;
+    expanded_ = true;
+    highlighted_ = clampIndex(value_);
+}
+void Dropdown::hide() { expanded_ = false; }
+void Dropdown::choose(int index) {
+    if (!expanded_) return;
+    hide();
+    setValue(index);
+}
+void Dropdown::submit() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    if (expanded_)
+        choose(highlighted_);
+    else
+        show();
+}
+bool Dropdown::move(MoveDirection d) {
+    if (!expanded_) return false;
+    if (d == MoveDirection::Up) highlighted_ = clampIndex(highlighted_ - 1);
+    if (d == MoveDirection::Down) highlighted_ = clampIndex(highlighted_ + 1);
+    return true;  // the open list keeps focus
+}
+bool Dropdown::cancel() {
+    if (!expanded_) return false;
+    hide();
+    return true;
+}
+void Dropdown::reflect(FieldVisitor& v) {
+    Selectable::reflect(v);
+    v("options", options);
+    v("value", value_);
+    v("captionText", captionText);
+    v("onValueChanged", onValueChanged.bindings);
+}
+
+// ---------------------------------------------------------------- system
+
+UISystem* UISystem::get() { return Engine::exists() ? Engine::current().system<UISystem>() : nullptr; }
+
+GameObject* UISystem::selected() {
+    UISystem* ui = get();
+    return ui ? ui->selected_.get() : nullptr;
+}
+
+void UISystem::setSelected(GameObject* object) {
+    if (UISystem* ui = get()) ui->setSelectedNow(object, Engine::current().time().frameCount());
+}
+
+void UISystem::setSelectedNow(GameObject* object, long frame) {
+    GameObject* old = selected_.get();
+    if (old == object) return;
+    selected_ = Ref<GameObject>(object);
+    selectedFrame_ = frame;
+    if (old)
+        if (auto* s = old->getComponent<Selectable>()) {
+            if (auto* d = dynamic_cast<Dropdown*>(s)) d->hide();
+            s->onDeselect.invoke();
+        }
+    if (object)
+        if (auto* s = object->getComponent<Selectable>()) s->onSelect.invoke();
+}
+
+bool UISystem::click(std::string_view path) {
+    const std::string p(path);
+    if (!get()) return false;
+    GameObject* o = Engine::current().find(path);
+    if (!o) {
+        log("UI: click on " + p + ": no such object");
+        return false;
+    }
+    if (!o->activeInHierarchy()) {
+        log("UI: click on " + p + ": hidden");
+        return false;
+    }
+    Selectable* s = o->getComponent<Selectable>();
+    if (!s) {
+        log("UI: click on " + p + ": not a focusable element");
+        return false;
+    }
+    if (!s->isNavigable()) {
+        log("UI: click on " + p + ": not interactable");
+        return false;
+    }
+    get()->setSelectedNow(o, -1);
+    s->submit();
+    return true;
+}
+
+void UISystem::pointerClick(Vec2 position) {
+    if (UISystem* ui = get()) ui->pendingClicks_.push_back(position);
+}
+
+Selectable* UISystem::elementAt(Vec2 position) {
+    if (!Engine::exists()) return nullptr;
+    Selectable* best = nullptr;
+    int bestOrder = std::numeric_limits<int>::min();
+    // Later elements draw over earlier ones on the same canvas order.
+    Engine::current().registry<Selectable>().each([&](Selectable& s) {
+        if (!s.isActiveAndEnabled()) return;
+        if (!RectTransform::rectOf(s.gameObject()).contains(position)) return;
+        const int order = canvasOrder(s.gameObject());
+        if (!best || order >= bestOrder) {
+            best = &s;
+            bestOrder = order;
+        }
+    });
+    return best;
+}
+
+Selectable* UISystem::findNeighbour(const Selectable& from, MoveDirection d) {
+    const Ref<GameObject>* explicitRef = nullptr;
+    switch (d) {
+        case MoveDirection::Up:
+            explicitRef = &from.selectOnUp;
+            break;
+        case MoveDirection::Down:
+            explicitRef = &from.selectOnDown;
+            break;
+        case MoveDirection::Left:
+            explicitRef = &from.selectOnLeft;
+            break;
+        case MoveDirection::Right:
+            explicitRef = &from.selectOnRight;
+            break;
+    }
+    if (GameObject* o = explicitRef->get()) {
+        auto* s = o->getComponent<Selectable>();
+        return s && s->isNavigable() ? s : nullptr;
+    }
+    if (!Engine::exists()) return nullptr;
+    const Vec2 dir = d == MoveDirection::Left    ? Vec2{-1, 0}
+                     : d == MoveDirection::Right ? Vec2{1, 0}
+                     : d == MoveDirection::Up    ? Vec2{0, -1}
+                                                 : Vec2{0, 1};  // y grows downwards
+    const Vec2 c = RectTransform::rectOf(from.gameObject()).center();
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    // Nearest in the direction, favouring straight lines: dot / distance^2.
+    Engine::current().registry<Selectable>().each([&](Selectable& s) {
+        if (&s == &from || !s.isNavigable() || s.gameObject() == from.gameObject()) return;
+        const Vec2 v = RectTransform::rectOf(s.gameObject()).center() - c;
+        const float dot = v.x * dir.x + v.y * dir.y;
+        if (dot <= 0) return;
+        const float score = dot / (v.x * v.x + v.y * v.y);
+        if (score > bestScore) {
+            bestScore = score;
+            best = &s;
+        }
+    });
+    return best;
+}
+
+void UISystem::submitSelected() {
+    GameObject* o = selected_.get();
+    if (!o || !o->activeInHierarchy()) return;
+    if (auto* s = o->getComponent<Selectable>()) s->submit();
+}
+
+void UISystem::navigate(Engine& e) {
+    const InputState& in = e.input();
+    const auto* pad = in.gamepad();
+    int edge = -1, held = -1;
+    const Key keys[4] = {Key::Left, Key::Right, Key::Up, Key::Down};
+    const PadButton dpad[4] = {PadButton::DpadLeft, PadButton::DpadRight, PadButton::DpadUp, PadButton::DpadDown};
+    for (int i = 0; i < 4; ++i) {
+        if (in.keyDown(keys[i]) || (pad && pad->pressed(dpad[i]))) edge = edge < 0 ? i : edge;
+        if (in.key(keys[i]) || (pad && pad->held(dpad[i]))) held = held < 0 ? i : held;
+    }
+    if (held < 0 && pad) {
+        const Vec2 st = pad->leftStick();  // y up
+        if (std::max(std::fabs(st.x), std::fabs(st.y)) >= stickThreshold)
+            held = std::fabs(st.x) >= std::fabs(st.y) ? (st.x < 0 ? 0 : 1) : (st.y > 0 ? 2 : 3);
+    }
+    const double now = e.time().realtime();
+    int dir = -1;
+    if (edge >= 0) {
+        dir = edge;
+        heldDirection_ = edge;
+        nextRepeat_ = now + repeatDelay;
+    } else if (held >= 0) {
+        if (held != heldDirection_) {
+            dir = held;
+            heldDirection_ = held;
+            nextRepeat_ = now + repeatDelay;
+        } else if (now >= nextRepeat_ - 1e-9) {
+            dir = held;
+            nextRepeat_ = now + repeatInterval;
+        }
+    } else {
+        heldDirection_ = -1;
+    }
+    if (dir < 0) return;
+    GameObject* o = selected_.get();
+    Selectable* s = o && o->activeInHierarchy() ? o->getComponent<Selectable>() : nullptr;
+    if (!s) return;
+    const auto md = static_cast<MoveDirection>(dir);  // Left, Right, Up, Down
+    if (s->move(md)) return;
+    if (Selectable* n = findNeighbour(*s, md)) setSelectedNow(n->gameObject(), -1);
+}
+
+void UISystem::late(Engine& e) {
+    const InputState& in = e.input();
+    const auto* pad = in.gamepad();
+    AdSdk& ads = AdSdk::get();
+    const bool adCovers = ads.showingFullScreen();
+
+    // Pointer hover.
+    Selectable* over = in.pointerVisible && !adCovers ? elementAt(in.pointerPosition) : nullptr;
+    if (over != hovered_.get()) {
+        if (Selectable* old = hovered_.get()) {
+            old->hovered_ = false;
+            old->onPointerExit.invoke();
+        }
+        hovered_ = Ref<Selectable>(over);
+        if (over) {
+            over->hovered_ = true;
+            over->onPointerEnter.invoke();
+        }
+    }
+
+    auto clicks = std::move(pendingClicks_);
+    pendingClicks_.clear();
+    if (adCovers) {
+        // The covering test ad takes taps and keys; nothing reaches the UI under it.
+        if (!clicks.empty()) ads.notifyInput();
+    } else {
+        for (Vec2 p : clicks) {
+            Selectable* s = elementAt(p);
+            if (auto* d = dynamic_cast<Dropdown*>(selected_.get() ? selected_->getComponent<Selectable>() : nullptr))
+                if (d != s) d->hide();
+            if (!s || !s->isNavigable()) continue;
+            setSelectedNow(s->gameObject(), -1);
+            s->submit();
+        }
+        const bool submitPressed = in.keyDown(Key::Enter) || (pad && pad->pressed(PadButton::South));
+        const bool cancelPressed = in.keyDown(Key::Escape) || (pad && pad->pressed(PadButton::East));
+        // A focus given by a behaviour this frame does not take this frame's press:
+        // the press that opened a panel must not also buy its first item.
+        if (submitPressed && selectedFrame_ != e.time().frameCount()) submitSelected();
+        if (cancelPressed)
+            if (GameObject* o = selected_.get())
+                if (auto* s = o->getComponent<Selectable>()) s->cancel();
+        navigate(e);
+    }
+
+    // State tints and fades.
+    e.registry<Selectable>().each([](Selectable& s) {
+        if (Image* img = s.targetImage.get()) img->tint = s.stateColor();
+    });
+    const float dt = static_cast<float>(e.time().delta), udt = static_cast<float>(e.time().unscaledDelta);
+    e.registry<Graphic>().each([dt, udt](Graphic& g) {
+        if (g.isActiveAndEnabled()) g.stepFade(dt, udt);
+    });
+}
+
+void UISystem::sceneUnloaded(Engine&) {
+    selected_.reset();
+    hovered_.reset();
+    pendingClicks_.clear();
+    heldDirection_ = -1;
+}
+
+}  // namespace dusk
