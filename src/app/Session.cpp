@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {
@@ -21,23 +22,45 @@ std::string canonicalSceneName(const SceneList& scenes, const std::string& wante
         return out;
     };
     const std::string w = fold(wanted);
-    for (int pos = 0; pos < 16; ++pos)
+    for (int pos = 0; pos < 1000; ++pos)
         if (const std::string* n = scenes.nameAt(pos); n && fold(*n) == w) return *n;
     return {};
 }
 
 std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error) {
     auto s = std::make_unique<Session>();
-    s->prefs = std::make_unique<Prefs>(options.prefsFile.empty() ? Prefs::defaultPath() : std::filesystem::path(options.prefsFile));
+    s->prefs = std::make_unique<Prefs>(options.prefsFile.empty() ? Prefs::defaultPath()
+                                                                 : std::filesystem::path(options.prefsFile));
     s->engine = std::make_unique<Engine>();
     Engine& e = *s->engine;
     e.prefs = s->prefs.get();
     if (options.seed) e.random().setSeed(*options.seed);
-    registerScenes(e.scenes());
-    std::string name = options.scene.empty() ? *e.scenes().nameAt(0) : canonicalSceneName(e.scenes(), options.scene);
+    const std::filesystem::path assets = assetsDir();
+    const std::filesystem::path list = assets / "scenes" / "list.json";
+    std::error_code ec;
+    if (std::filesystem::exists(list, ec)) {
+        if (!readSceneList(list, e.scenes(), error)) return nullptr;
+    } else {
+        registerScenes(e.scenes());
+    }
+    auto errors = s->sceneErrors;
+    installSceneFileBuilder(e.scenes(), assets, [errors](const std::string& message) { errors->push_back(message); });
+    const std::string* first = e.scenes().nameAt(0);
+    if (options.scene.empty() && !first) {
+        error = "the scene list has no scene at position 0";
+        return nullptr;
+    }
+    std::string name = options.scene.empty() ? *first : canonicalSceneName(e.scenes(), options.scene);
     if (name.empty()) name = options.scene;  // perhaps a scene made by code ("demo")
     if (!e.scenes().loadNow(name)) {
-        error = "scene \"" + name + "\" could not be loaded (scenes: Loader, MainMenu, Game, FinalCinematic)";
+        if (!s->sceneErrors->empty()) {
+            error = s->sceneErrors->back();
+        } else {
+            std::string known;
+            for (int pos = 0; pos < 1000; ++pos)
+                if (const std::string* n = e.scenes().nameAt(pos)) known += (known.empty() ? "" : ", ") + *n;
+            error = "scene \"" + name + "\" could not be loaded (scenes: " + known + ")";
+        }
         return nullptr;
     }
     return s;

@@ -3,6 +3,7 @@
 // the seed and the scene list, with the first scene loaded.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "platform/core/Engine.h"
@@ -13,9 +14,11 @@ namespace dusk {
 struct Session {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Prefs> prefs;
+    // Every scene file that failed to load during the session, as its message.
+    std::shared_ptr<std::vector<std::string>> sceneErrors = std::make_shared<std::vector<std::string>>();
 };
 
-// The four scenes by position.
+// The four scenes by position, for when assets/scenes/list.json is missing.
 void registerScenes(SceneList& scenes);
 // Finds a scene by name, ignoring case, spaces, '-' and '_' ("main menu" = "MainMenu").
 std::string canonicalSceneName(const SceneList& scenes, const std::string& wanted);

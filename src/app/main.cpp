@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/Windowed.h"
 #include "platform/core/Log.h"
@@ -12,6 +13,8 @@ namespace dusk {
 
 // The headless twin: the same game at a fixed frame time, no window, no sound device.
 int runHeadless(const AppOptions& options) {
+    if (!options.script.empty()) return runScriptMode(options);
+    if (options.dumpAt) return runDumpMode(options);
     std::string error;
     auto session = startSession(options, error);
     if (!session) {
@@ -21,7 +24,9 @@ int runHeadless(const AppOptions& options) {
     const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
     session->engine->runFor(seconds, options.frameTime);
     session->prefs->save();
-    return 0;
+    // A scene that failed to load along the way is a data error too.
+    for (auto& e : *session->sceneErrors) std::fprintf(stderr, "dusk-acre: %s\n", e.c_str());
+    return session->sceneErrors->empty() ? 0 : 2;
 }
 
 }  // namespace dusk

@@ -14,7 +14,6 @@ std::map<std::string, SceneList::Builder, std::less<>>& codeScenes() {
 }
 }  // namespace
 
-
 void SceneList::add(int position, std::string name) {
     for (auto& s : scenes_)
         if (s.first == position) {

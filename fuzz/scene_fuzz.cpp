@@ -1,0 +1,127 @@
+// Feeds arbitrary text to the scene loader. The input is a scene, optionally
+// followed by prefabs P0, P1, ... each after a line "---". Whatever happens,
+// the loader must not crash, must leave nothing behind when it refuses a
+// scene, and the fields it dumps from a scene it accepted must load again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scenes/FieldJson.h"
+#include "platform/scenes/SceneFile.h"
+#include "platform/scenes/StateDump.h"
+
+namespace dusk {
+namespace {
+
+struct FuzzSprite final : Asset {
+    static constexpr AssetKind assetKind = AssetKind::Sprite;
+    using Asset::Asset;
+    AssetKind kind() const override { return assetKind; }
+};
+
+struct FuzzPart final : Behaviour {
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Vec2 offset;
+    Vec3 target;
+    Color tint;
+    Ref<GameObject> other;
+    Ref<FuzzPart> peer;
+    const FuzzSprite* sprite = nullptr;
+    std::vector<int> counts;
+    std::vector<Ref<GameObject>> others;
+    std::vector<std::vector<float>> grid;
+    std::vector<const FuzzSprite*> sprites;
+    void reflect(FieldVisitor& v) override {
+        Behaviour::reflect(v);
+        v("flag", flag);
+        v("count", count);
+        v("speed", speed);
+        v("label", label);
+        v("offset", offset);
+        v("target", target);
+        v("tint", tint);
+        v("other", other);
+        v("peer", peer);
+        v("sprite", sprite);
+        v("counts", counts);
+        v("others", others);
+        v("grid", grid);
+        v("sprites", sprites);
+        v.operation("poke", [this] { ++count; });
+    }
+};
+const TypeRegistrar<FuzzPart> regPart("FuzzPart");
+
+struct FuzzMarker final : Component {};
+const TypeRegistrar<FuzzMarker> regMarker("FuzzMarker");
+
+bool uniqueSiblings(const std::vector<GameObject*>& list) {
+    std::set<std::string> seen;
+    for (GameObject* o : list)
+        if (!seen.insert(o->name).second || !uniqueSiblings(o->children())) return false;
+    return true;
+}
+
+void run(std::string_view input) {
+    static bool once = [] {
+        LogSink::captureOnly(true);
+        Assets::add(std::make_unique<FuzzSprite>("magenta"));
+        Assets::add(std::make_unique<FuzzSprite>("crow"));
+        return true;
+    }();
+    (void)once;
+    LogSink::clear();
+
+    PrefabMap prefabs;
+    std::string_view scene = input;
+    const std::string_view sep = "\n---\n";
+    size_t cut = input.find(sep);
+    if (cut != std::string_view::npos) {
+        scene = input.substr(0, cut);
+        std::string_view rest = input.substr(cut + sep.size());
+        for (int i = 0; i < 8; ++i) {
+            const size_t next = rest.find(sep);
+            prefabs.prefabs["P" + std::to_string(i)] = std::string(rest.substr(0, next));
+            if (next == std::string_view::npos) break;
+            rest = rest.substr(next + sep.size());
+        }
+    }
+
+    Engine engine;
+    std::string error;
+    std::vector<GameObject*> roots;
+    SceneBuildLimits limits;
+    limits.maxObjects = 2000;
+    const bool ok = SceneFile::build(engine, scene, "fuzz.json", prefabs, error, &roots, limits);
+    if (!ok) {
+        if (error.empty() || !engine.roots().empty()) std::abort();
+        return;
+    }
+    if (!error.empty()) std::abort();
+    (void)dumpState(engine).dump();
+    if (!uniqueSiblings(engine.roots())) return;
+    EngineResolver resolver;
+    for (auto& o : engine.allObjects())
+        for (auto& c : o->components()) {
+            const Json fields = readFields(*c);
+            if (applyFields(*c, fields, resolver)) std::abort();
+            if (readFields(*c) != fields) std::abort();
+        }
+}
+
+}  // namespace
+}  // namespace dusk
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    dusk::run(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "app/ScriptRunner.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "app/Session.h"
+#include "platform/scenes/ScenarioScript.h"
+#include "platform/scenes/StateDump.h"
+
+namespace dusk {
+namespace {
+
+// "# scene: NAME" on the first line names the scene when --scene does not.
+std::string sceneLine(const std::string& text) {
+    const std::string first = text.substr(0, text.find('\n'));
+    const std::string tag = "# scene:";
+    if (first.rfind(tag, 0) != 0) return {};
+    std::string name = first.substr(tag.size());
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    return name;
+}
+
+int sceneErrorsCode(const Session& s) {
+    for (auto& e : *s.sceneErrors) std::fprintf(stderr, "dusk-acre: %s\n", e.c_str());
+    return s.sceneErrors->empty() ? 0 : 2;
+}
+
+}  // namespace
+
+int runScriptMode(const AppOptions& options) {
+    if (options.dumpAt) {
+        std::fprintf(stderr, "dusk-acre: --dump-at and --script do not go together (use print steps)\n");
+        return 2;
+    }
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "dusk-acre: cannot read script %s\n", options.script.c_str());
+        return 2;
+    }
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::string> errors;
+    auto script = parseScript(text, options.script, errors);
+    if (!script) {
+        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    AppOptions o = options;
+    if (o.scene.empty()) o.scene = sceneLine(text);
+    if (o.scene.empty()) o.scene = "Game";
+    std::string error;
+    auto session = startSession(o, error);
+    if (!session) {
+        std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
+        return 2;
+    }
+    const ScriptResult r = runScript(*session->engine, *script, o.frameTime, std::cout);
+    std::cout.flush();
+    session->prefs->save();
+    if (const int code = sceneErrorsCode(*session)) return code;
+    return r.failures > 0 ? 1 : 0;
+}
+
+int runDumpMode(const AppOptions& options) {
+    std::string error;
+    auto session = startSession(options, error);
+    if (!session) {
+        std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
+        return 2;
+    }
+    session->engine->runFor(*options.dumpAt, options.frameTime);
+    if (const int code = sceneErrorsCode(*session)) return code;
+    std::cout << dumpText(dumpState(*session->engine)) << "\n";
+    return 0;
+}
+
+}  // namespace dusk

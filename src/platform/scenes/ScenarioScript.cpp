@@ -1,0 +1,709 @@
+#include "platform/scenes/ScenarioScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scenes/FieldJson.h"
+#include "platform/scenes/NearestName.h"
+#include "platform/scenes/StateDump.h"
+
+namespace dusk {
+namespace {
+
+const std::vector<std::string> kBuiltins = {"name",     "tag",           "active",   "shown",
+                                            "position", "localPosition", "rotation", "scale"};
+const std::vector<std::string> kSteps = {"press", "hold", "stick", "gamepad", "scroll",  "expect",
+                                         "print", "set",  "call",  "click",   "teleport"};
+const std::vector<std::string> kVirtual = {"Start", "Hotbar", "Plant"};
+constexpr double kTimeEpsilon = 1e-7;
+
+std::string trim(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+bool toNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    const std::string str(s);
+    char* end = nullptr;
+    out = std::strtod(str.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+// Cuts a trailing "# comment" that is not inside quotes.
+std::string stripComment(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
+        if (line[i] == '#' && !quoted) return std::string(line.substr(0, i));
+    }
+    return std::string(line);
+}
+
+struct BadLine {
+    std::string why;
+};
+
+class Cursor {
+public:
+    explicit Cursor(std::string s) : s_(std::move(s)) {}
+    bool done() {
+        skip();
+        return i_ >= s_.size();
+    }
+    std::string word(const char* what) {
+        skip();
+        if (i_ >= s_.size()) throw BadLine{std::string("expected ") + what};
+        if (s_[i_] == '"') {
+            // A quoted word may hold spaces: "Main Camera/FollowCamera.follow".
+            const size_t close = s_.find('"', i_ + 1);
+            if (close == std::string::npos) throw BadLine{"missing closing '\"'"};
+            std::string w = s_.substr(i_ + 1, close - i_ - 1);
+            i_ = close + 1;
+            return w;
+        }
+        const size_t start = i_;
+        while (i_ < s_.size() && !std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+        return s_.substr(start, i_ - start);
+    }
+    double number(const char* what) {
+        const std::string w = word(what);
+        double d = 0;
+        if (!toNumber(w, d)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
+        return d;
+    }
+    std::string rest() {
+        skip();
+        std::string r = trim(std::string_view(s_).substr(std::min(i_, s_.size())));
+        i_ = s_.size();
+        return r;
+    }
+    void end() {
+        if (!done()) throw BadLine{"unexpected \"" + rest() + "\" at the end of the line"};
+    }
+
+private:
+    void skip() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
+    }
+    std::string s_;
+    size_t i_ = 0;
+};
+
+// A JSON value, or a bare word taken as a string ("Lantern").
+nlohmann::json parseValue(const std::string& text) {
+    if (text.empty()) throw BadLine{"expected a value"};
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return nlohmann::json(text);
+    return j;
+}
+
+std::string quotedText(std::string_view text) {
+    std::string s = trim(text);
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') throw BadLine{"expected a \"quoted text\""};
+    auto j = nlohmann::json::parse(s, nullptr, false);
+    if (!j.is_string()) throw BadLine{"bad quoted text " + s};
+    return j.get<std::string>();
+}
+
+void inputTarget(const std::string& name, ScriptStep& s) {
+    if (name.starts_with("pad.")) {
+        bool ok = false;
+        s.target = 1;
+        s.code = static_cast<int>(padButtonFromName(name.substr(4), &ok));
+        if (ok) return;
+        std::vector<std::string> names;
+        for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
+            names.push_back(padButtonName(static_cast<PadButton>(i)));
+        throw BadLine{"unknown gamepad button \"" + name.substr(4) + "\"" + didYouMean(name.substr(4), names)};
+    }
+    if (name.starts_with("button.")) {
+        s.target = 2;
+        const std::string b = name.substr(7);
+        for (size_t i = 0; i < kVirtual.size(); ++i)
+            if (editDistance(b, kVirtual[i]) == 0) {
+                s.code = static_cast<int>(i);
+                return;
+            }
+        throw BadLine{"unknown virtual button \"" + b + "\"" + didYouMean(b, kVirtual)};
+    }
+    s.target = 0;
+    const Key k = keyFromName(name);
+    if (k != Key::Unknown) {
+        s.code = static_cast<int>(k);
+        return;
+    }
+    std::vector<std::string> names;
+    for (int i = 1; i < static_cast<int>(Key::Count); ++i) names.push_back(keyName(static_cast<Key>(i)));
+    for (auto& n : kVirtual) names.push_back("button." + n);
+    throw BadLine{"unknown key \"" + name + "\"" + didYouMean(name, names)};
+}
+
+FieldPath fieldPath(const std::string& text) {
+    FieldPath p;
+    std::string why = parseFieldPath(text, p);
+    if (!why.empty()) throw BadLine{why};
+    return p;
+}
+
+void parseExpect(Cursor& c, ScriptStep& s) {
+    const std::string first = c.word("what to expect");
+    if (first == "shown" || first == "hidden") {
+        s.kind = first == "shown" ? ScriptStep::Kind::ExpectShown : ScriptStep::Kind::ExpectHidden;
+        s.object = c.word("an object path");
+        c.end();
+        return;
+    }
+    if (first == "log") {
+        s.kind = ScriptStep::Kind::ExpectLog;
+        s.value = quotedText(c.rest());
+        return;
+    }
+    if (first == "sound") {
+        s.kind = ScriptStep::Kind::ExpectSound;
+        s.clip = c.word("a clip name");
+        while (!c.done()) {
+            const std::string key = c.word("pitch or volume");
+            if (key == "pitch")
+                s.pitch = c.number("a pitch");
+            else if (key == "volume")
+                s.volume = c.number("a volume");
+            else
+                throw BadLine{"unknown sound detail \"" + key + "\"" + didYouMean(key, {"pitch", "volume"})};
+        }
+        return;
+    }
+    s.kind = ScriptStep::Kind::Expect;
+    s.path = fieldPath(first);
+    s.op = c.word("a comparison (== != < <= > >= ~=)");
+    static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">=", "~="};
+    if (std::find(ops.begin(), ops.end(), s.op) == ops.end())
+        throw BadLine{"unknown comparison \"" + s.op + "\" (use == != < <= > >= or ~=)"};
+    std::string rest = c.rest();
+    if (s.op != "~=") {
+        s.value = parseValue(rest);
+        return;
+    }
+    // "~= VALUE TOLERANCE" (the word "tolerance" may stand between them).
+    s.tolerance = 1e-3;
+    auto whole = nlohmann::json::parse(rest, nullptr, false);
+    if (whole.is_discarded()) {
+        const size_t sp = rest.find_last_of(" \t");
+        double tol = 0;
+        if (sp == std::string::npos || !toNumber(rest.substr(sp + 1), tol) || tol < 0)
+            throw BadLine{"expected ~= VALUE TOLERANCE"};
+        s.tolerance = tol;
+        rest = trim(rest.substr(0, sp));
+        if (rest.ends_with("tolerance")) rest = trim(rest.substr(0, rest.size() - 9));
+        whole = nlohmann::json::parse(rest, nullptr, false);
+    }
+    auto numeric = [](const nlohmann::json& j) {
+        if (j.is_number()) return true;
+        if (!j.is_array() || j.empty()) return false;
+        for (auto& e : j)
+            if (!e.is_number()) return false;
+        return true;
+    };
+    if (whole.is_discarded() || !numeric(whole)) throw BadLine{"~= compares numbers or [x, y, z] lists of numbers"};
+    s.value = whole;
+}
+
+ScriptStep parseLine(const std::string& body, int line) {
+    ScriptStep s;
+    s.line = line;
+    s.text = trim(body);
+    Cursor c(body);
+    const std::string at = c.word("\"at SECONDS step ...\"");
+    if (at != "at") throw BadLine{"expected \"at SECONDS step ...\", got \"" + at + "\""};
+    s.at = c.number("a time in seconds after \"at\"");
+    if (s.at < 0) throw BadLine{"times cannot be negative"};
+    const std::string step = c.word("a step after the time");
+    using K = ScriptStep::Kind;
+    if (step == "press" || step == "hold") {
+        s.kind = step == "press" ? K::Press : K::Hold;
+        inputTarget(c.word("a key (F, Space, pad.South, button.Hotbar ...)"), s);
+        if (s.kind == K::Hold) {
+            s.duration = c.number("how many seconds to hold");
+            if (s.duration <= 0) throw BadLine{"a hold needs a positive time"};
+        }
+        c.end();
+    } else if (step == "stick") {
+        s.kind = K::Stick;
+        const std::string which = c.word("left, right or touch");
+        if (which == "left")
+            s.stick = 0;
+        else if (which == "right")
+            s.stick = 1;
+        else if (which == "touch")
+            s.stick = 2;
+        else
+            throw BadLine{"unknown stick \"" + which + "\"" + didYouMean(which, {"left", "right", "touch"})};
+        s.x = c.number("the stick's x");
+        s.y = c.number("the stick's y");
+        const std::string f = c.word("\"for SECONDS\"");
+        if (f != "for") throw BadLine{"expected \"for SECONDS\" after the stick values"};
+        s.duration = c.number("how many seconds");
+        if (s.duration <= 0) throw BadLine{"a stick needs a positive time"};
+        c.end();
+    } else if (step == "gamepad") {
+        s.kind = K::Gamepad;
+        const std::string w = c.word("connect or disconnect");
+        if (w != "connect" && w != "disconnect")
+            throw BadLine{"expected connect or disconnect" + didYouMean(w, {"connect", "disconnect"})};
+        s.connect = w == "connect";
+        c.end();
+    } else if (step == "scroll") {
+        s.kind = K::Scroll;
+        s.y = c.number("a scroll amount");
+        if (!c.done()) {
+            s.x = s.y;
+            s.y = c.number("a vertical scroll amount");
+        }
+        c.end();
+    } else if (step == "expect") {
+        parseExpect(c, s);
+    } else if (step == "print") {
+        s.kind = K::Print;
+        s.path = fieldPath(c.word("a field path"));
+        c.end();
+    } else if (step == "set") {
+        s.kind = K::Set;
+        s.path = fieldPath(c.word("a field path"));
+        if (c.word("\"= VALUE\"") != "=") throw BadLine{"expected \"set PATH = VALUE\""};
+        s.value = parseValue(c.rest());
+        if (s.path.component.empty() && s.path.field == "shown")
+            throw BadLine{"\"shown\" follows the parents; set \"active\" instead"};
+    } else if (step == "call") {
+        s.kind = K::Call;
+        s.path = fieldPath(c.word("Path/component.operation"));
+        if (s.path.component.empty() || !s.path.parts.empty()) throw BadLine{"expected call Path/component.operation"};
+        c.end();
+    } else if (step == "click") {
+        s.kind = K::Click;
+        s.object = c.word("a UI element path");
+        c.end();
+    } else if (step == "teleport") {
+        s.kind = K::Teleport;
+        s.object = c.word("an object path");
+        s.x = c.number("x");
+        s.y = c.number("y");
+        s.z = c.number("z");
+        c.end();
+    } else {
+        throw BadLine{"unknown step \"" + step + "\"" + didYouMean(step, kSteps)};
+    }
+    return s;
+}
+
+// --- running
+
+std::string show(const nlohmann::json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+
+bool asIndex(const std::string& part, size_t& index) {
+    static const std::vector<std::string> letters = {"x", "y", "z", "w", "r", "g", "b", "a"};
+    for (size_t i = 0; i < letters.size(); ++i)
+        if (part == letters[i]) {
+            index = i % 4;
+            return true;
+        }
+    auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+    return ec == std::errc() && p == part.data() + part.size();
+}
+
+GameObject* objectAt(Engine& engine, const std::string& path, std::string& error) {
+    GameObject* o = engine.find(path);
+    if (!o) {
+        EngineResolver r;
+        error = "no object \"" + path + "\"" + didYouMean(path, r.objectPaths());
+    }
+    return o;
+}
+
+Component* componentAt(Engine& engine, const FieldPath& p, std::string& error) {
+    GameObject* o = objectAt(engine, p.object, error);
+    if (!o) return nullptr;
+    Component* c = findComponent(*o, p.component);
+    if (!c)
+        error = "object \"" + p.object + "\" has no component \"" + p.component + "\"" +
+                didYouMean(p.component, componentTypeNames(*o));
+    return c;
+}
+
+nlohmann::json vec(Vec3 v) { return nlohmann::json::array({tidyReal(v.x), tidyReal(v.y), tidyReal(v.z)}); }
+
+bool toVec3(const nlohmann::json& j, Vec3& v) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (auto& e : j)
+        if (!e.is_number()) return false;
+    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::optional<nlohmann::json> readWhole(Engine& engine, const FieldPath& p, std::string& error) {
+    if (p.component.empty()) {
+        GameObject* o = objectAt(engine, p.object, error);
+        if (!o) return std::nullopt;
+        if (p.field == "name") return nlohmann::json(o->name);
+        if (p.field == "tag") return nlohmann::json(o->tag);
+        if (p.field == "active") return nlohmann::json(o->activeSelf());
+        if (p.field == "shown") return nlohmann::json(o->activeInHierarchy());
+        if (p.field == "position") return vec(o->position());
+        if (p.field == "localPosition") return vec(o->localPosition);
+        if (p.field == "rotation") return vec(o->localEulerAngles);
+        if (p.field == "scale") return vec(o->localScale);
+        error = "no object value \"" + p.field + "\"" + didYouMean(p.field, kBuiltins);
+        return std::nullopt;
+    }
+    Component* c = componentAt(engine, p, error);
+    if (!c) return std::nullopt;
+    auto v = readField(*c, p.field);
+    if (!v)
+        error =
+            "component \"" + p.component + "\" has no field \"" + p.field + "\"" + didYouMean(p.field, fieldNames(*c));
+    return v;
+}
+
+bool compare(const nlohmann::json& a, const std::string& op, const nlohmann::json& e, double tol, std::string& why) {
+    if (a.is_number() && e.is_number()) {
+        double x, y;
+        if (a.is_number_integer() && e.is_number_integer()) {
+            x = a.get<double>();
+            y = e.get<double>();
+        } else {
+            // Fields are floats: compare at float precision so "0.1" matches.
+            x = static_cast<float>(a.get<double>());
+            y = static_cast<float>(e.get<double>());
+        }
+        if (op == "==") return x == y;
+        if (op == "!=") return x != y;
+        if (op == "<") return x < y;
+        if (op == "<=") return x <= y;
+        if (op == ">") return x > y;
+        if (op == ">=") return x >= y;
+        return std::fabs(x - y) <= tol;
+    }
+    if (a.is_array() && e.is_array()) {
+        if (op == "==" || op == "!=" || op == "~=") {
+            bool same = a.size() == e.size();
+            for (size_t i = 0; same && i < a.size(); ++i) {
+                std::string ignored;
+                same = compare(a[i], op == "~=" ? "~=" : "==", e[i], tol, ignored);
+            }
+            return op == "!=" ? !same : same;
+        }
+        why = "lists cannot be ordered";
+        return false;
+    }
+    if (op == "==") return a == e;
+    if (op == "!=") return a != e;
+    why = "only numbers can be compared with " + op;
+    return false;
+}
+
+}  // namespace
+
+std::string parseFieldPath(std::string_view text, FieldPath& out) {
+    out = {};
+    out.text = std::string(text);
+    const size_t slash = text.rfind('/');
+    const std::string prefix(slash == std::string_view::npos ? std::string_view() : text.substr(0, slash));
+    const std::string_view seg = slash == std::string_view::npos ? text : text.substr(slash + 1);
+    const size_t dot = seg.find('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return "expected Path/component.field or Path.position, got \"" + std::string(text) + "\"";
+    const std::string head(seg.substr(0, dot));
+    std::string_view tail = seg.substr(dot + 1);
+    // The field name, then .x / [2] parts.
+    size_t end = 0;
+    while (end < tail.size() && tail[end] != '.' && tail[end] != '[') ++end;
+    out.field = std::string(tail.substr(0, end));
+    tail.remove_prefix(end);
+    while (!tail.empty()) {
+        if (tail[0] == '.') {
+            size_t e = 1;
+            while (e < tail.size() && tail[e] != '.' && tail[e] != '[') ++e;
+            out.parts.emplace_back(tail.substr(1, e - 1));
+            tail.remove_prefix(e);
+        } else {
+            const size_t close = tail.find(']');
+            if (close == std::string_view::npos) return "missing ']' in \"" + std::string(text) + "\"";
+            out.parts.emplace_back(tail.substr(1, close - 1));
+            tail.remove_prefix(close + 1);
+        }
+        size_t ignored = 0;
+        if (out.parts.back().empty() || !asIndex(out.parts.back(), ignored))
+            return "bad part \"" + out.parts.back() + "\" in \"" + std::string(text) +
+                   "\" (use .x .y .z .r .g .b .a or [N])";
+    }
+    if (out.field.empty()) return "expected a field name after '.' in \"" + std::string(text) + "\"";
+    if (!prefix.empty() && TypeRegistry::find(head)) {
+        out.object = prefix;
+        out.component = head;
+        return {};
+    }
+    if (std::find(kBuiltins.begin(), kBuiltins.end(), out.field) != kBuiltins.end()) {
+        out.object = prefix.empty() ? head : prefix + "/" + head;
+        return {};
+    }
+    if (prefix.empty())
+        return "\"" + std::string(text) + "\": expected Path/component.field, or an object value" +
+               didYouMean(out.field, kBuiltins);
+    return "unknown component type \"" + head + "\"" + didYouMean(head, TypeRegistry::names());
+}
+
+std::optional<Script> parseScript(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
+    Script script;
+    script.file = file;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int line = 0;
+    const size_t before = errors.size();
+    while (std::getline(in, raw)) {
+        ++line;
+        const std::string body = trim(stripComment(raw));
+        if (body.empty()) continue;
+        try {
+            script.steps.push_back(parseLine(body, line));
+        } catch (const BadLine& b) {
+            errors.push_back(file + ":" + std::to_string(line) + ": " + b.why);
+        }
+    }
+    if (errors.size() != before) return std::nullopt;
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+    return script;
+}
+
+std::optional<nlohmann::json> readPath(Engine& engine, const FieldPath& p, std::string& error) {
+    auto v = readWhole(engine, p, error);
+    if (!v) return std::nullopt;
+    nlohmann::json cur = std::move(*v);
+    for (auto& part : p.parts) {
+        size_t i = 0;
+        asIndex(part, i);
+        if (!cur.is_array() || i >= cur.size()) {
+            error = "\"" + p.text + "\": no part \"" + part + "\" in " + cur.dump();
+            return std::nullopt;
+        }
+        nlohmann::json next = cur[i];
+        cur = std::move(next);
+    }
+    return cur;
+}
+
+std::string writePath(Engine& engine, const FieldPath& p, const nlohmann::json& value) {
+    nlohmann::json whole = value;
+    if (!p.parts.empty()) {
+        std::string error;
+        auto cur = readWhole(engine, p, error);
+        if (!cur) return error;
+        nlohmann::json* slot = &*cur;
+        for (auto& part : p.parts) {
+            size_t i = 0;
+            asIndex(part, i);
+            if (!slot->is_array() || i >= slot->size()) return "\"" + p.text + "\": no part \"" + part + "\"";
+            slot = &(*slot)[i];
+        }
+        *slot = value;
+        whole = std::move(*cur);
+    }
+    std::string error;
+    if (p.component.empty()) {
+        GameObject* o = objectAt(engine, p.object, error);
+        if (!o) return error;
+        Vec3 v;
+        const bool isVec = toVec3(whole, v);
+        if (p.field == "name" && whole.is_string())
+            o->name = whole.get<std::string>();
+        else if (p.field == "tag" && whole.is_string())
+            o->tag = whole.get<std::string>();
+        else if (p.field == "active" && whole.is_boolean())
+            o->setActive(whole.get<bool>());
+        else if (p.field == "position" && isVec)
+            o->setPosition(v);
+        else if (p.field == "localPosition" && isVec)
+            o->localPosition = v;
+        else if (p.field == "rotation" && isVec)
+            o->localEulerAngles = v;
+        else if (p.field == "scale" && isVec)
+            o->localScale = v;
+        else
+            return "cannot set \"" + p.field + "\" of an object to " + whole.dump();
+        return {};
+    }
+    Component* c = componentAt(engine, p, error);
+    if (!c) return error;
+    EngineResolver resolver;
+    nlohmann::json fields = nlohmann::json::object();
+    fields[p.field] = whole;
+    if (auto err = applyFields(*c, fields, resolver)) return "field \"" + p.field + "\": " + err->message;
+    return {};
+}
+
+ScriptResult runScript(Engine& engine, const Script& script, double frameTime, std::ostream& out,
+                       const ScriptHooks& hooks) {
+    using K = ScriptStep::Kind;
+    ScriptResult result;
+    if (frameTime <= 0) frameTime = 1.0 / 60.0;
+    const double t0 = engine.time().realtime();
+    ScriptedInput input;
+    for (const ScriptStep& s : script.steps) {
+        const double at = t0 + s.at;
+        switch (s.kind) {
+            case K::Press:
+            case K::Hold: {
+                const double d = s.kind == K::Press ? 0 : s.duration;
+                if (s.target == 0)
+                    input.hold(at, static_cast<Key>(s.code), d);
+                else if (s.target == 1)
+                    input.holdPad(at, static_cast<PadButton>(s.code), d);
+                else
+                    input.holdVirtual(at, static_cast<VirtualButton>(s.code), d);
+                break;
+            }
+            case K::Stick:
+                input.stick(at, s.stick, {static_cast<float>(s.x), static_cast<float>(s.y)}, s.duration);
+                break;
+            case K::Gamepad:
+                input.gamepad(at, s.connect);
+                break;
+            case K::Scroll:
+                input.scroll(at, {static_cast<float>(s.x), static_cast<float>(s.y)});
+                break;
+            default:
+                break;
+        }
+    }
+    engine.addInputSource(&input);
+
+    auto where = [&](const ScriptStep& s) { return script.file + ":" + std::to_string(s.line) + ": "; };
+    auto failed = [&](const ScriptStep& s, const std::string& why) {
+        ++result.failures;
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", engine.time().realtime() - t0);
+        out << where(s) << "FAILED at " << t << " s: " << s.text.substr(s.text.find(' ', 3) + 1) << ": " << why << "\n";
+    };
+
+    auto exec = [&](const ScriptStep& s) {
+        std::string error;
+        switch (s.kind) {
+            case K::Expect: {
+                ++result.expectations;
+                auto actual = readPath(engine, s.path, error);
+                if (!actual) return failed(s, error);
+                std::string why;
+                if (!compare(*actual, s.op, s.value, s.tolerance, why))
+                    failed(s, why.empty() ? "actual " + show(*actual) : why + " (actual " + show(*actual) + ")");
+                return;
+            }
+            case K::ExpectShown:
+            case K::ExpectHidden: {
+                ++result.expectations;
+                GameObject* o = objectAt(engine, s.object, error);
+                if (!o) return failed(s, error);
+                const bool want = s.kind == K::ExpectShown;
+                if (o->activeInHierarchy() != want) {
+                    std::string why = want ? "hidden" : "shown";
+                    if (want && o->activeSelf()) {
+                        for (GameObject* p = o->parent(); p; p = p->parent())
+                            if (!p->activeSelf()) {
+                                why += " (its parent \"" + p->path() + "\" is hidden)";
+                                break;
+                            }
+                    }
+                    failed(s, "it is " + why);
+                }
+                return;
+            }
+            case K::ExpectLog: {
+                ++result.expectations;
+                const std::string text = s.value.get<std::string>();
+                if (LogSink::contains(text)) return;
+                const auto& lines = LogSink::lines();
+                std::vector<std::string> recent(lines.size() > 500 ? lines.end() - 500 : lines.begin(), lines.end());
+                return failed(s, "no such log line" + didYouMean(text, recent));
+            }
+            case K::ExpectSound: {
+                ++result.expectations;
+                if (!hooks.soundsPlayed) return failed(s, "this build records no sounds");
+                std::vector<std::string> clips, pitches;
+                for (const PlayedSound& p : hooks.soundsPlayed()) {
+                    clips.push_back(p.clip);
+                    if (p.clip != s.clip) continue;
+                    const bool pitchOk = !s.pitch || std::fabs(p.pitch - *s.pitch) <= 1e-3;
+                    const bool volumeOk = !s.volume || std::fabs(p.volume - *s.volume) <= 1e-3;
+                    if (pitchOk && volumeOk) return;
+                    char b[64];
+                    std::snprintf(b, sizeof b, "pitch %g volume %g", p.pitch, p.volume);
+                    pitches.emplace_back(b);
+                }
+                if (pitches.empty()) return failed(s, "\"" + s.clip + "\" was not played" + didYouMean(s.clip, clips));
+                std::string list;
+                for (auto& p : pitches) list += (list.empty() ? "" : ", ") + p;
+                return failed(s, "\"" + s.clip + "\" played with " + list);
+            }
+            case K::Print: {
+                auto v = readPath(engine, s.path, error);
+                if (!v) return failed(s, error);
+                out << where(s) << s.path.text << " = " << v->dump() << "\n";
+                return;
+            }
+            case K::Set: {
+                error = writePath(engine, s.path, s.value);
+                if (!error.empty()) failed(s, error);
+                return;
+            }
+            case K::Call: {
+                Component* c = componentAt(engine, s.path, error);
+                if (!c) return failed(s, error);
+                auto fn = findOperation(*c, s.path.field);
+                if (!fn)
+                    return failed(s, "component \"" + s.path.component + "\" has no operation \"" + s.path.field +
+                                         "\"" + didYouMean(s.path.field, operationNames(*c)));
+                fn();
+                return;
+            }
+            case K::Click: {
+                if (!hooks.click) return failed(s, "this build has no UI system to click through");
+                error = hooks.click(s.object);
+                if (!error.empty()) failed(s, error);
+                return;
+            }
+            case K::Teleport: {
+                GameObject* o = objectAt(engine, s.object, error);
+                if (!o) return failed(s, error);
+                o->setPosition({static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.z)});
+                return;
+            }
+            default:
+                return;  // input steps are in the timeline already
+        }
+    };
+
+    size_t next = 0;
+    auto runDue = [&] {
+        const double now = engine.time().realtime();
+        while (next < script.steps.size() && t0 + script.steps[next].at <= now + kTimeEpsilon)
+            exec(script.steps[next++]);
+    };
+    runDue();
+    const double end = t0 + script.lastTime() + frameTime;
+    while (engine.time().realtime() < end - kTimeEpsilon && !engine.quitRequested()) {
+        engine.frame(frameTime);
+        runDue();
+    }
+    for (; next < script.steps.size(); ++next) failed(script.steps[next], "not reached: the game quit first");
+    engine.removeInputSource(&input);
+    out << script.file << ": " << result.expectations << " expectations, " << result.failures << " failed\n";
+    return result;
+}
+
+}  // namespace dusk

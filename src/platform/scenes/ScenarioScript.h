@@ -1,0 +1,122 @@
+#pragma once
+// Scenario scripts drive the headless game one timed step per line:
+//
+//   at 1.5 press F                      at 2 hold Space 1.2
+//   at 3 stick left 0.5 0 for 2         at 4 gamepad connect
+//   at 4.1 press pad.South              at 4.2 press button.Hotbar
+//   at 5 scroll -1                      at 5 set GameManager/moneyCount.count = 500
+//   at 6 call Shop/shopManager.buyMotor at 6 click Canvas/ShopPanel/BuyMotor
+//   at 7 teleport Player 10 0 -3        at 8 expect shown Cabin/Door/Outline
+//   at 10 expect Player/playerController.speed == 5     (== != < <= > >=)
+//   at 10 expect Player.position.x ~= 10 0.01           (value, then tolerance)
+//   at 10 print GameManager/moneyCount.count
+//   at 12 expect log "Monster spawned!"  at 12 expect sound buySeedSound pitch 0.2
+//
+// Times are unscaled seconds since the scene started. The full format is in
+// assets/README.md.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dusk {
+
+class Engine;
+class GameObject;
+
+// "Path/componentType.field.x", "Path/componentType.list[2]" or an object's
+// own value "Path.position" (name, tag, active, shown, position, localPosition,
+// rotation, scale).
+struct FieldPath {
+    std::string object;
+    std::string component;  // empty for the object's own values
+    std::string field;
+    std::vector<std::string> parts;  // ".x" -> "x", "[2]" -> "2"
+    std::string text;
+};
+// Empty on success, else what is wrong.
+std::string parseFieldPath(std::string_view text, FieldPath& out);
+
+struct ScriptStep {
+    enum class Kind {
+        Press,
+        Hold,
+        Stick,
+        Gamepad,
+        Scroll,  // input, fed through ScriptedInput
+        Expect,
+        ExpectShown,
+        ExpectHidden,
+        ExpectLog,
+        ExpectSound,
+        Print,
+        Set,
+        Call,
+        Click,
+        Teleport
+    };
+    int line = 0;
+    double at = 0;
+    Kind kind = Kind::Print;
+    std::string text;  // the step as written, for messages
+    // Input.
+    int target = 0;  // 0 key, 1 pad button, 2 virtual button
+    int code = 0;
+    double duration = 0;
+    int stick = 0;  // 0 left, 1 right, 2 touch
+    double x = 0, y = 0, z = 0;
+    bool connect = false;
+    // State.
+    FieldPath path;
+    std::string object;  // shown/hidden/teleport/click/call target
+    std::string op;      // "==", "~=" ...
+    nlohmann::json value;
+    double tolerance = 0;
+    std::string clip;
+    std::optional<double> pitch, volume;
+};
+
+struct Script {
+    std::string file;
+    std::vector<ScriptStep> steps;  // in time order, line order on ties
+    double lastTime() const { return steps.empty() ? 0 : steps.back().at; }
+};
+
+// Parses the whole script; every bad line goes to `errors` as "FILE:LINE: why".
+std::optional<Script> parseScript(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+
+// A sound start as the audio recorder reports it.
+struct PlayedSound {
+    std::string clip;
+    float volume = 1, pitch = 1;
+    std::string source;
+    double time = 0;
+};
+
+// Facilities a script reaches that may not be in every build.
+struct ScriptHooks {
+    // Presses a UI element by path; returns empty on success, else why not.
+    std::function<std::string(const std::string& path)> click;
+    std::function<std::vector<PlayedSound>()> soundsPlayed;
+};
+// What this build offers: the UI system's click and the audio recorder when present.
+ScriptHooks defaultScriptHooks();
+
+struct ScriptResult {
+    int expectations = 0;
+    int failures = 0;  // failed expectations and steps that could not be done
+};
+
+// Runs the script on the engine's current scene at a fixed frame time, until
+// one frame after the last step. Print lines and failures go to `out`.
+ScriptResult runScript(Engine& engine, const Script& script, double frameTime, std::ostream& out,
+                       const ScriptHooks& hooks = defaultScriptHooks());
+
+// Object values and component fields by path, as JSON (shared with tests).
+std::optional<nlohmann::json> readPath(Engine& engine, const FieldPath& path, std::string& error);
+std::string writePath(Engine& engine, const FieldPath& path, const nlohmann::json& value);
+
+}  // namespace dusk
