@@ -206,7 +206,8 @@ bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
         case ReadStatus::Missing:
             return true;  // first save: nothing to keep
         case ReadStatus::Error:
-            return false;
+            // An unreadable store is no good store: keep the older backup rather than block every save.
+            return true;
         case ReadStatus::Ok:
             break;
     }
