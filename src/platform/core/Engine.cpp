@@ -307,7 +307,8 @@ GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
         dst->active_ = src.active_;
         map[const_cast<GameObject*>(&src)] = dst;
         for (auto& c : src.components_) {
-            const TypeInfo* info = TypeRegistry::find(std::type_index(typeid(*c)));
+            const Component& comp = *c;
+            const TypeInfo* info = TypeRegistry::find(std::type_index(typeid(comp)));
             if (!info) {
                 log("cannot clone component " + c->typeName() + " on " + src.path() + ": type not registered");
                 continue;
