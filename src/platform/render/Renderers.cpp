@@ -82,6 +82,7 @@ float ParticleEffect::nextRandom() {
 }
 
 void ParticleEffect::play() {
+    awakePending_ = false;
     if (!playing_) emitCarry_ = 0;
     playing_ = true;
     playTime_ = 0;
@@ -110,6 +111,11 @@ void ParticleEffect::emit(int count) {
 }
 
 void ParticleEffect::simulate(float dt) {
+    if (awakePending_) {
+        // Decided here rather than when shown, so fields set right after creation count.
+        awakePending_ = false;
+        if (playOnAwake) play();
+    }
     if (dt <= 0) return;
     for (auto& p : particles_) {
         p.age += dt;
@@ -151,10 +157,11 @@ void ParticleEffect::onAttach() {
     if (seed_ == 0) seed_ = 1;
 }
 void ParticleEffect::onDetach() { leave(this); }
-void ParticleEffect::onEnable() {
-    if (playOnAwake) play();
+void ParticleEffect::onEnable() { awakePending_ = true; }
+void ParticleEffect::onDisable() {
+    awakePending_ = false;
+    stop(true);
 }
-void ParticleEffect::onDisable() { stop(true); }
 
 // ---------------------------------------------------------------- lines, outlines
 

@@ -116,6 +116,7 @@ protected:
 private:
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool awakePending_ = false;  // shown: play-on-awake is decided at the next step
     float emitCarry_ = 0;
     float playTime_ = 0;
     uint32_t seed_ = 0x9e3779b9u;
