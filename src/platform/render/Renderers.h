@@ -88,7 +88,7 @@ public:
     // Emission stops; live particles fade out by themselves unless `clear`.
     void stop(bool clear = false);
     bool isPlaying() const { return playing_; }
-    // Emission stopped and no particle left.
+    // Still emitting or with particles left.
     bool isAlive() const { return playing_ || !particles_.empty(); }
     void emit(int count);
 
