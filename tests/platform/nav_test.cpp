@@ -195,6 +195,21 @@ TEST_F(NavFixture, ChaserFollowsAMovingTargetAndReportsVelocity) {
     EXPECT_NEAR(b->velocity().length(), 5, 0.05f);
 }
 
+TEST_F(NavFixture, SearchesAreSharedOutSoEveryChaserGetsAPathSoon) {
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 25; ++i) agents.push_back(agent({-15 + i * 0.5f, 0, -8}));
+    for (auto* a : agents) a->setDestination({15, 0, 8});
+    h.frames(1);  // one or two fixed steps: not everyone has searched yet
+    int pending = 0;
+    for (auto* a : agents) pending += a->pathPending();
+    EXPECT_GT(pending, 0);
+    for (auto* a : agents) EXPECT_GT(a->remainingDistance(), 20) << "pending is never arrived";
+    h.frames(20);
+    for (auto* a : agents) EXPECT_FALSE(a->pathPending());
+    h.run(10);
+    for (auto* a : agents) EXPECT_LT(flat(a->gameObject()->position(), {15, 0, 8}), 0.1f);
+}
+
 TEST(NavWalkableAreas, TheGroundIsTheUnionOfWalkableObjects) {
     Harness h;
     GameObject* map = h.engine->create("Map");

@@ -107,15 +107,16 @@ bool NavAgent::place(NavSurface& surface, Vec3 p) {
     return true;
 }
 
-void NavAgent::plan(NavSurface& surface) {
-    pending_ = false;
+void NavAgent::plan(NavSurface& surface, int& searchBudget) {
     if (!placed_ || !hasDestination_) {
+        pending_ = false;
         path_.clear();
         return;
     }
     dtNavMeshQuery* q = surface.query();
     Vec3 end;
     if (!surface.nearestPoint(destination_, end)) {
+        pending_ = false;
         path_.clear();
         return;
     }
@@ -125,15 +126,25 @@ void NavAgent::plan(NavSurface& surface) {
     float endPt[3];
     q->findNearestPoly(endProbe, ext, &surface.filter(), &endRef, endPt);
     if (!endRef) {
+        pending_ = false;
         path_.clear();
         return;
     }
-    // A chaser re-aims every frame; while the goal stays in the last polygon the path still holds.
-    if (!path_.empty() && !partial_ && path_.front() == currentPoly_ && path_.back() == endRef) {
-        target_ = {endPt[0], endPt[1], endPt[2]};
-        updateCorners(surface);
-        return;
+    // A chaser re-aims every frame; while the goal stays on the path, the path still holds.
+    if (!path_.empty() && !partial_ && path_.front() == currentPoly_) {
+        auto on = std::find(path_.begin(), path_.end(), endRef);
+        if (on != path_.end()) {
+            path_.erase(on + 1, path_.end());
+            target_ = {endPt[0], endPt[1], endPt[2]};
+            pending_ = false;
+            updateCorners(surface);
+            return;
+        }
     }
+    // Searches are shared out over steps; meanwhile the agent keeps walking its old path.
+    if (searchBudget <= 0) return;
+    --searchBudget;
+    pending_ = false;
     const float start[3] = {navPos_.x, navPos_.y, navPos_.z};
     dtPolyRef polys[kMaxPath];
     int n = 0;
@@ -174,6 +185,11 @@ void NavAgent::updateCorners(NavSurface& surface) {
 }
 
 void NavAgent::step(NavSurface& surface, float dt) {
+    int unlimited = 1 << 30;
+    step(surface, dt, unlimited);
+}
+
+void NavAgent::step(NavSurface& surface, float dt, int& searchBudget) {
     velocity_ = {};
     GameObject* o = gameObject();
     const Vec3 now = o->position();
@@ -186,7 +202,7 @@ void NavAgent::step(NavSurface& surface, float dt) {
         if (!place(surface, at)) return;
         if (hasDestination_) pending_ = true;
     }
-    if (pending_) plan(surface);
+    if (pending_) plan(surface, searchBudget);
     if (path_.empty()) return;
     if (isStopped || speed <= 0 || dt <= 0) return;
     updateCorners(surface);

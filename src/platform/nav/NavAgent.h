@@ -45,7 +45,9 @@ public:
     bool warp(Vec3 p);
     void resetPath();
 
-    // The nav system calls this once per fixed step.
+    // Once per fixed step. Full path searches take one from the budget; without one a new
+    // path stays pending (the old one is walked meanwhile) until a later step.
+    void step(NavSurface& surface, float dt, int& searchBudget);
     void step(NavSurface& surface, float dt);
 
 protected:
@@ -54,7 +56,7 @@ protected:
 
 private:
     bool place(NavSurface& surface, Vec3 p);
-    void plan(NavSurface& surface);
+    void plan(NavSurface& surface, int& searchBudget);
     void updateCorners(NavSurface& surface);
     void writePosition(Vec3 p);
 

@@ -243,6 +243,63 @@ void NavSurface::finishUpdates() {
     }
 }
 
+// The ground layers of one tile, built in tile coordinates (x and z from 0 at the tile's
+// bordered corner); the caller moves the headers into place.
+std::vector<std::vector<unsigned char>> NavSurface::buildGroundLayers(const std::vector<std::vector<Vec3>>& polys,
+                                                                      const rcConfig& cfg, float span, float yTop) {
+    std::vector<std::vector<unsigned char>> out;
+    std::vector<float> verts;
+    std::vector<int> tris;
+    for (auto& poly : polys) {
+        const int base = static_cast<int>(verts.size() / 3);
+        for (auto& v : poly) verts.insert(verts.end(), {v.x, v.y, v.z});
+        // Counter-clockwise seen from above, so Recast takes the face as walkable ground.
+        for (size_t i = 2; i < poly.size(); ++i)
+            tris.insert(tris.end(), {base, base + static_cast<int>(i), base + static_cast<int>(i) - 1});
+    }
+    std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
+    float bmin[3] = {0, in_->origin.y, 0};
+    float bmax[3] = {span, yTop, span};
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+    bool ok =
+        hf && chf && lset && rcCreateHeightfield(&in_->ctx, *hf, cfg.width, cfg.height, bmin, bmax, cfg.cs, cfg.ch);
+    ok = ok && rcRasterizeTriangles(&in_->ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                                    areas.data(), static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
+    ok = ok && rcBuildCompactHeightfield(&in_->ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+    ok = ok && rcErodeWalkableArea(&in_->ctx, cfg.walkableRadius, *chf);
+    ok = ok && rcBuildHeightfieldLayers(&in_->ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
+    for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+        const rcHeightfieldLayer& layer = lset->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tlayer = i;
+        dtVcopy(header.bmin, layer.bmin);
+        dtVcopy(header.bmax, layer.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int dataSize = 0;
+        if (dtStatusFailed(dtBuildTileCacheLayer(&in_->compressor, &header, layer.heights, layer.areas, layer.cons,
+                                                 &data, &dataSize)))
+            continue;
+        out.emplace_back(data, data + dataSize);
+        dtFree(data);
+    }
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeHeightfieldLayerSet(lset);
+    return out;
+}
+
 bool NavSurface::build() {
     in_ = std::make_unique<Internals>();
     query_.reset();
@@ -316,68 +373,83 @@ bool NavSurface::build() {
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    std::vector<float> verts;
-    std::vector<int> tris;
-    for (auto& q : quads) {
-        const int base = static_cast<int>(verts.size() / 3);
-        for (auto& v : q.corners) verts.insert(verts.end(), {v.x, v.y, v.z});
-        // Counter-clockwise seen from above, so Recast takes the face as walkable ground.
-        tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    }
-    std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
+    // Tiles whose ground looks the same (all the inner ones of a field) share one build: the
+    // ground clipped to the tile, in tile coordinates, is the key.
     const float border = cfg.borderSize * cs;
+    const float span = in_->tileWorld + 2 * border;
+    std::map<std::vector<float>, std::vector<std::vector<unsigned char>>> shared;
     for (int tz = 0; tz < tilesZ_; ++tz) {
         for (int tx = 0; tx < tilesX_; ++tx) {
-            float tbmin[3] = {in_->origin.x + tx * in_->tileWorld - border, in_->origin.y,
-                              in_->origin.z + tz * in_->tileWorld - border};
-            float tbmax[3] = {in_->origin.x + (tx + 1) * in_->tileWorld + border, yTop,
-                              in_->origin.z + (tz + 1) * in_->tileWorld + border};
-            rcHeightfield* hf = rcAllocHeightfield();
-            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-            bool ok =
-                hf && chf && lset && rcCreateHeightfield(&in_->ctx, *hf, cfg.width, cfg.height, tbmin, tbmax, cs, ch);
-            ok = ok && rcRasterizeTriangles(&in_->ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                                            areas.data(), static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
-            ok = ok && rcBuildCompactHeightfield(&in_->ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-            ok = ok && rcErodeWalkableArea(&in_->ctx, cfg.walkableRadius, *chf);
-            ok = ok && rcBuildHeightfieldLayers(&in_->ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
-            for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
-                const rcHeightfieldLayer& layer = lset->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = tz;
-                header.tlayer = i;
-                dtVcopy(header.bmin, layer.bmin);
-                dtVcopy(header.bmax, layer.bmax);
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                unsigned char* data = nullptr;
-                int dataSize = 0;
-                if (dtStatusFailed(dtBuildTileCacheLayer(&in_->compressor, &header, layer.heights, layer.areas,
-                                                         layer.cons, &data, &dataSize)))
-                    continue;
-                if (dtStatusFailed(in_->cache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+            const float x0 = in_->origin.x + tx * in_->tileWorld - border;
+            const float z0 = in_->origin.z + tz * in_->tileWorld - border;
+            std::vector<float> key;
+            std::vector<std::vector<Vec3>> polys;
+            for (auto& q : quads) {
+                std::vector<Vec3> poly(q.corners, q.corners + 4);
+                for (auto& v : poly) v = {v.x - x0, v.y, v.z - z0};
+                // Clip to the tile square, one side at a time.
+                auto clip = [&](auto inside, auto cross) {
+                    std::vector<Vec3> out;
+                    for (size_t i = 0; i < poly.size(); ++i) {
+                        const Vec3 a = poly[i], b = poly[(i + 1) % poly.size()];
+                        if (inside(a)) out.push_back(a);
+                        if (inside(a) != inside(b)) out.push_back(cross(a, b));
+                    }
+                    poly = std::move(out);
+                };
+                auto at = [](Vec3 a, Vec3 b, float t) { return a + (b - a) * t; };
+                clip([](Vec3 v) { return v.x >= 0; }, [&](Vec3 a, Vec3 b) { return at(a, b, a.x / (a.x - b.x)); });
+                clip([&](Vec3 v) { return v.x <= span; },
+                     [&](Vec3 a, Vec3 b) { return at(a, b, (a.x - span) / (a.x - b.x)); });
+                clip([](Vec3 v) { return v.z >= 0; }, [&](Vec3 a, Vec3 b) { return at(a, b, a.z / (a.z - b.z)); });
+                clip([&](Vec3 v) { return v.z <= span; },
+                     [&](Vec3 a, Vec3 b) { return at(a, b, (a.z - span) / (a.z - b.z)); });
+                if (poly.size() < 3) continue;
+                for (auto& v : poly) {
+                    v = {std::round(v.x * 1000) / 1000, v.y, std::round(v.z * 1000) / 1000};
+                    key.insert(key.end(), {v.x, v.y, v.z});
+                }
+                key.push_back(1e30f);  // polygon separator
+                polys.push_back(std::move(poly));
+            }
+            if (polys.empty()) continue;
+            auto found = shared.find(key);
+            if (found == shared.end()) {
+                found = shared.emplace(key, buildGroundLayers(polys, cfg, span, yTop)).first;
+            }
+            for (size_t i = 0; i < found->second.size(); ++i) {
+                const auto& blob = found->second[i];
+                auto* data = static_cast<unsigned char*>(dtAlloc(blob.size(), DT_ALLOC_PERM));
+                std::memcpy(data, blob.data(), blob.size());
+                auto* header = reinterpret_cast<dtTileCacheLayerHeader*>(data);
+                header->tx = tx;
+                header->ty = tz;
+                header->bmin[0] += x0;
+                header->bmax[0] += x0;
+                header->bmin[2] += z0;
+                header->bmax[2] += z0;
+                if (dtStatusFailed(
+                        in_->cache->addTile(data, static_cast<int>(blob.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
                     dtFree(data);
             }
-            rcFreeHeightField(hf);
-            rcFreeCompactHeightfield(chf);
-            rcFreeHeightfieldLayerSet(lset);
         }
     }
 
     // Obstacles first, then every tile is turned into navmesh once with all of them.
     std::map<uint64_t, std::vector<Piece>> scanned;
     scanObstacles(scanned);
+    // The cache takes 64 requests at a time and rebuilds the tiles each batch touched before
+    // the next: batches of neighbours touch few tiles, so each tile is rebuilt about once.
+    std::vector<std::pair<int, uint64_t>> order;
     for (auto& [serial, pieces] : scanned) {
+        const int tx = static_cast<int>((pieces[0].center[0] - in_->origin.x) / in_->tileWorld);
+        const int tz = static_cast<int>((pieces[0].center[2] - in_->origin.z) / in_->tileWorld);
+        // Rows of tiles, snaking, so consecutive tiles are neighbours.
+        order.emplace_back(tz * (tilesX_ + 1) + (tz % 2 ? tilesX_ - tx : tx), serial);
+    }
+    std::sort(order.begin(), order.end());
+    for (auto& [cell, serial] : order) {
+        auto& pieces = scanned[serial];
         Obstacle ob;
         ob.signature = signatureOf(pieces);
         addPieces(pieces, ob);
@@ -458,6 +530,17 @@ bool NavSurface::isWalkable(Vec3 p) const {
     return dx * dx + dz * dz < 1e-4f;
 }
 
+void NavSurface::stepAgents(const std::vector<NavAgent*>& agents, float dt) {
+    if (agents.empty()) return;
+    // Start from a different agent each step so that no one waits for a search for long.
+    int budget = searchesPerStep;
+    const size_t first = static_cast<size_t>(stepCount_++ % agents.size());
+    for (size_t i = 0; i < agents.size(); ++i) {
+        NavAgent* a = agents[(first + i) % agents.size()];
+        if (a->isActiveAndEnabled()) a->step(*this, dt, budget);
+    }
+}
+
 // ------------------------------------------------------------------ the system
 
 class NavSystem final : public System {
@@ -470,10 +553,7 @@ public:
             if (!surface && s.built()) surface = &s;
         });
         if (!surface) return;
-        const float dt = e.time().fixedDeltaTime();
-        e.registry<NavAgent>().each([&](NavAgent& a) {
-            if (a.isActiveAndEnabled()) a.step(*surface, dt);
-        });
+        surface->stepAgents(e.registry<NavAgent>().snapshot(), e.time().fixedDeltaTime());
     }
 };
 // Before physics contacts (which run after every system's fixed step).

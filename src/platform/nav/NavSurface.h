@@ -22,6 +22,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 class dtTileCache;
+struct rcConfig;
 
 namespace dusk {
 
@@ -39,6 +40,8 @@ protected:
     void onDetach() override;
 };
 
+class NavAgent;
+
 class NavSurface : public Component {
 public:
     // Used when the scene has no NavWalkable: a rectangle around the object's position (+ center).
@@ -49,6 +52,8 @@ public:
     float maxClimb = 0.4f;
     float cellSize = 0.2f;
     int tileCells = 32;  // cells along a tile's side
+    // Full path searches per fixed step, shared by all agents (the rest wait a step or two).
+    int searchesPerStep = 6;
 
     void reflect(FieldVisitor& v) override {
         Component::reflect(v);
@@ -59,6 +64,7 @@ public:
         v("maxClimb", maxClimb);
         v("cellSize", cellSize);
         v("tileCells", tileCells);
+        v("searchesPerStep", searchesPerStep);
         v.operation("rebuild", [this] { rebuild(); });
     }
 
@@ -81,6 +87,9 @@ public:
     int tileCount() const { return tilesX_ * tilesZ_; }
     // Tiles rebuilt by the last build or rebuild.
     int lastTilesRebuilt() const { return lastTilesRebuilt_; }
+
+    // Moves the agents one fixed step (the nav system calls it).
+    void stepAgents(const std::vector<NavAgent*>& agents, float dt);
 
     // For agents.
     dtNavMeshQuery* query() const { return query_.get(); }
@@ -107,6 +116,8 @@ private:
     };
     struct Internals;
 
+    std::vector<std::vector<unsigned char>> buildGroundLayers(const std::vector<std::vector<Vec3>>& polys,
+                                                              const rcConfig& cfg, float span, float yTop);
     void collectGround(std::vector<GroundQuad>& quads, Vec3& bmin, Vec3& bmax) const;
     void scanObstacles(std::map<uint64_t, std::vector<Piece>>& out) const;
     bool addPieces(const std::vector<Piece>& pieces, Obstacle& ob);
@@ -123,6 +134,7 @@ private:
     float bandMin_ = 0, bandMax_ = 0;
     uint64_t version_ = 0;
     int lastTilesRebuilt_ = 0;
+    uint64_t stepCount_ = 0;
 };
 
 }  // namespace dusk
