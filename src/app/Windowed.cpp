@@ -2,11 +2,79 @@
 
 #include <cstdio>
 
+#ifdef DUSK_HAS_DESKTOP
+#include <chrono>
+
+#include "app/Session.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/ArtAssets.h"
+#include "platform/desktop/Desktop.h"
+#endif
+
 namespace dusk {
 #ifndef DUSK_HAS_DESKTOP
 int runWindowed(const AppOptions&) {
     std::fprintf(stderr, "this build has no window yet: running headless (use --headless to say so)\n");
     return -1;
+}
+#else
+int runWindowed(const AppOptions& options) {
+    if (!desktop::Desktop::displayAvailable()) {
+        std::fprintf(stderr, "set DISPLAY or use --headless\n");
+        return 2;
+    }
+    // Our art is made before any scene asks for it.
+    desktop::loadArtAssets(desktop::defaultAssetsDir());
+    std::string error;
+    auto session = startSession(options, error);
+    if (!session) {
+        std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
+        return 2;
+    }
+    Engine& engine = *session->engine;
+
+    desktop::DesktopConfig config;
+    if (options.width > 0) config.width = options.width;
+    if (options.height > 0) config.height = options.height;
+    config.fullscreen = options.fullscreen && !options.windowed;
+    config.vsync = !options.noVsync;
+    config.touch = options.touch;
+    config.screenshotDir = session->prefs->path().parent_path();
+    desktop::Desktop desk;
+    if (!desk.open(config, error)) {
+        std::fprintf(stderr, "set DISPLAY or use --headless\n");
+        log(error);
+        return 2;
+    }
+    desk.attach(engine);
+
+    const bool shooting = !options.screenshot.empty();
+    const double shootAt = options.screenshotAt.value_or(0.0);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int rc = 0;
+    while (!desk.quitRequested() && !engine.quitRequested()) {
+        const auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A screenshot run steps the clock evenly, so the picture is the same however fast GL draws.
+        if (shooting) elapsed = options.frameTime;
+        engine.frame(elapsed);
+        if (shooting && (engine.time().time() + 1e-9 >= shootAt || engine.time().realtime() > shootAt + 60)) {
+            desk.renderOnly(engine);
+            if (desk.screenshot(options.screenshot)) {
+                std::printf("screenshot: %s\n", options.screenshot.c_str());
+            } else {
+                std::fprintf(stderr, "dusk-acre: could not write %s\n", options.screenshot.c_str());
+                rc = 1;
+            }
+            break;
+        }
+        desk.present(engine);
+    }
+    desk.detach(engine);
+    session->prefs->save();
+    return rc;
 }
 #endif
 }  // namespace dusk

@@ -102,20 +102,29 @@ Vec2 TouchControls::stickKnob() const {
 
 std::optional<Key> TouchControls::keyOf(Control c) {
     switch (c) {
-        case Control::Interact: return Key::F;
-        case Control::Water: return Key::Space;
-        case Control::Run: return Key::LeftShift;
-        case Control::Lantern: return Key::R;
-        default: return std::nullopt;
+        case Control::Interact:
+            return Key::F;
+        case Control::Water:
+            return Key::Space;
+        case Control::Run:
+            return Key::LeftShift;
+        case Control::Lantern:
+            return Key::R;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<VirtualButton> TouchControls::virtualOf(Control c) {
     switch (c) {
-        case Control::Pause: return VirtualButton::Start;
-        case Control::Hotbar: return VirtualButton::Hotbar;
-        case Control::Plant: return VirtualButton::Plant;
-        default: return std::nullopt;
+        case Control::Pause:
+            return VirtualButton::Start;
+        case Control::Hotbar:
+            return VirtualButton::Hotbar;
+        case Control::Plant:
+            return VirtualButton::Plant;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -1,0 +1,183 @@
+#include "platform/desktop/AlAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <SDL2/SDL_timer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/render/FollowCamera.h"
+
+namespace dusk::desktop {
+
+struct AlAudio::Impl {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool warned = false;
+    double nextRetry = 0;
+    std::unordered_map<const AudioClip*, ALuint> buffers;  // decoded once, shared by every source
+    struct Mirror {
+        ALuint source = 0;
+        bool seen = false;
+    };
+    std::unordered_map<uint64_t, Mirror> voices;
+
+    static double now() { return SDL_GetTicks64() / 1000.0; }
+
+    bool open() {
+        // The sound libraries under OpenAL print their own complaints when there is no
+        // device; the game says it once, in its own words.
+        const int saved = dup(2);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && devnull >= 0) dup2(devnull, 2);
+        const bool ok = openDevice();
+        if (saved >= 0) {
+            dup2(saved, 2);
+            close(saved);
+        }
+        if (devnull >= 0) close(devnull);
+        return ok;
+    }
+    bool openDevice() {
+        device = alcOpenDevice(nullptr);
+        if (!device) return fail("no audio device: playing silently");
+        const ALCint attrs[] = {ALC_REFRESH, kRefreshHz, 0};
+        context = alcCreateContext(device, attrs);
+        if (!context || !alcMakeContextCurrent(context)) {
+            closeDevice();
+            return fail("audio device would not start: playing silently");
+        }
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        if (warned) log("audio device back");
+        warned = false;
+        return true;
+    }
+    bool fail(const char* line) {
+        // One line per outage, however often the retry fails.
+        if (!warned) log(line);
+        warned = true;
+        nextRetry = now() + kRetrySeconds;
+        return false;
+    }
+    void closeDevice() {
+        for (auto& [id, m] : voices) alDeleteSources(1, &m.source);
+        voices.clear();
+        for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b);
+        buffers.clear();
+        alcMakeContextCurrent(nullptr);
+        if (context) alcDestroyContext(context);
+        if (device) alcCloseDevice(device);
+        context = nullptr;
+        device = nullptr;
+    }
+    bool lost() {
+        ALCint connected = 1;
+        if (alcIsExtensionPresent(device, "ALC_EXT_disconnect")) alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+        return connected == 0;
+    }
+    ALuint buffer(const AudioClip* clip) {
+        auto it = buffers.find(clip);
+        if (it != buffers.end()) return it->second;
+        std::vector<int16_t> pcm(clip->samples.size());
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<int16_t>(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f);
+        ALuint b = 0;
+        alGenBuffers(1, &b);
+        if (pcm.empty()) pcm.push_back(0);
+        alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2),
+                     std::max(1000, clip->sampleRate));
+        buffers[clip] = b;
+        return b;
+    }
+    void sync(AudioSource& src, const AudioSource::Voice& v, const AudioSystem& audio) {
+        if (!v.active || !v.clip || v.clip->samples.empty()) return;
+        auto [it, fresh] = voices.try_emplace(v.id);
+        Mirror& m = it->second;
+        m.seen = true;
+        if (fresh) {
+            alGenSources(1, &m.source);
+            alSourcei(m.source, AL_BUFFER, static_cast<ALint>(buffer(v.clip)));
+            alSourcef(m.source, AL_SEC_OFFSET, static_cast<float>(v.position));
+        }
+        const ALuint s = m.source;
+        alSourcei(s, AL_LOOPING, !v.oneShot && src.loop ? AL_TRUE : AL_FALSE);
+        alSourcef(s, AL_PITCH, std::clamp(std::fabs(src.pitch), 0.05f, 4.0f));
+        alSourcef(s, AL_GAIN, AudioSystem::effectiveVolume(src, v.volumeScale));
+        if (src.spatial) {
+            const Vec3 p = src.position();
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
+            alSource3f(s, AL_POSITION, p.x, p.y, p.z);
+            alSourcef(s, AL_REFERENCE_DISTANCE, std::max(0.01f, src.minDistance));
+            alSourcef(s, AL_MAX_DISTANCE, std::max(src.minDistance, src.maxDistance));
+            alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+        } else {
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(s, AL_POSITION, 0, 0, 0);
+        }
+        const bool hold = src.isPaused() || src.heldByGlobalPause() || (audio.globalPause && !src.ignoreListenerPause);
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (hold) {
+            if (state == AL_PLAYING) alSourcePause(s);
+        } else if (state != AL_PLAYING && (fresh || state == AL_PAUSED)) {
+            alSourcePlay(s);
+        }
+    }
+};
+
+AlAudio::AlAudio() : impl_(std::make_unique<Impl>()) {}
+AlAudio::~AlAudio() { impl_->closeDevice(); }
+
+bool AlAudio::open() { return impl_->open(); }
+bool AlAudio::isOpen() const { return impl_->context != nullptr; }
+
+void AlAudio::frame(AudioSystem& audio) {
+    Impl& I = *impl_;
+    if (!I.context) {
+        if (Impl::now() >= I.nextRetry) I.open();
+        if (!I.context) return;
+    }
+    if (I.lost()) {
+        I.closeDevice();
+        I.fail("audio device lost: playing silently");
+        return;
+    }
+    // The listener stands at the player; without one, at the camera.
+    Engine& e = Engine::current();
+    GameObject* at = e.findWithTag("Player");
+    Vec3 lp = at ? at->position() : Vec3{};
+    if (!at)
+        for (FollowCamera* cam : e.registry<FollowCamera>().snapshot())
+            if (cam->isActiveAndEnabled()) {
+                lp = cam->viewPosition();
+                break;
+            }
+    alListener3f(AL_POSITION, lp.x, lp.y, lp.z);
+    const ALfloat orientation[6] = {0, 0, 1, 0, 1, 0};
+    alListenerfv(AL_ORIENTATION, orientation);
+    alListenerf(AL_GAIN, 1.0f);
+
+    for (auto& [id, m] : I.voices) m.seen = false;
+    for (AudioSource* src : e.registry<AudioSource>().snapshot()) {
+        I.sync(*src, src->mainVoice(), audio);
+        for (const AudioSource::Voice& v : src->oneShots()) I.sync(*src, v, audio);
+    }
+    // Voices the runtime no longer plays stop at once.
+    for (auto it = I.voices.begin(); it != I.voices.end();) {
+        if (!it->second.seen) {
+            alSourceStop(it->second.source);
+            alDeleteSources(1, &it->second.source);
+            it = I.voices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace dusk::desktop

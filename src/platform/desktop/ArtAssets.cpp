@@ -1,0 +1,66 @@
+#include "platform/desktop/ArtAssets.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/PixelArt.h"
+#include "platform/desktop/SoundSynth.h"
+#include "platform/render/Sprite.h"
+
+namespace dusk::desktop {
+namespace {
+std::vector<std::filesystem::path> filesWith(const std::filesystem::path& dir, const char* ext) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ext) out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::filesystem::path defaultAssetsDir() {
+    if (const char* env = std::getenv("DUSK_ASSETS_DIR"); env && *env) return env;
+#ifdef DUSK_SOURCE_DIR
+    return std::filesystem::path(DUSK_SOURCE_DIR) / "assets";
+#else
+    return "assets";
+#endif
+}
+
+ArtCounts loadArtAssets(const std::filesystem::path& dir) {
+    ArtCounts n;
+    for (const auto& file : filesWith(dir / "sprites", ".sprites")) {
+        PixelArtResult r = parsePixelArt(readAll(file), file.filename().string());
+        for (const std::string& e : r.errors) log(e);
+        n.errors += static_cast<int>(r.errors.size());
+        for (PixelImage& img : r.images) {
+            Assets::add(std::make_unique<Sprite>(img.name, img.width, img.height, std::move(img.rgba), img.pivot,
+                                                 img.pixelsPerUnit));
+            ++n.sprites;
+        }
+    }
+    for (const auto& file : filesWith(dir / "sounds", ".sound")) {
+        SoundRecipeResult r = parseSoundRecipes(readAll(file), file.filename().string());
+        for (const std::string& e : r.errors) log(e);
+        n.errors += static_cast<int>(r.errors.size());
+        for (const SoundRecipe& rec : r.recipes) {
+            Assets::add(std::make_unique<AudioClip>(rec.name, rec.length, rec.rate, renderSound(rec)));
+            ++n.clips;
+        }
+    }
+    return n;
+}
+
+}  // namespace dusk::desktop
