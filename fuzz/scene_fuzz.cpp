@@ -2,6 +2,7 @@
 // followed by prefabs P0, P1, ... each after a line "---". Whatever happens,
 // the loader must not crash, must leave nothing behind when it refuses a
 // scene, and the fields it dumps from a scene it accepted must load again.
+// The replay test includes this file with SCENE_FUZZ_NO_ENTRY defined.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,7 +72,10 @@ bool uniqueSiblings(const std::vector<GameObject*>& list) {
     return true;
 }
 
-void run(std::string_view input) {
+}  // namespace
+
+// The assets the fuzzed scenes may name; quiet log.
+inline void prepareSceneFuzz() {
     static bool once = [] {
         LogSink::captureOnly(true);
         Assets::add(std::make_unique<FuzzSprite>("magenta"));
@@ -79,6 +83,11 @@ void run(std::string_view input) {
         return true;
     }();
     (void)once;
+}
+
+// Empty when every property held, else which one broke.
+inline std::string checkSceneInput(std::string_view input) {
+    prepareSceneFuzz();
     LogSink::clear();
 
     PrefabMap prefabs;
@@ -103,25 +112,29 @@ void run(std::string_view input) {
     limits.maxObjects = 2000;
     const bool ok = SceneFile::build(engine, scene, "fuzz.json", prefabs, error, &roots, limits);
     if (!ok) {
-        if (error.empty() || !engine.roots().empty()) std::abort();
-        return;
+        if (error.empty()) return "refused without a message";
+        if (!engine.roots().empty()) return "refused but left objects behind: " + error;
+        return {};
     }
-    if (!error.empty()) std::abort();
+    if (!error.empty()) return "accepted with an error message: " + error;
     (void)dumpState(engine).dump();
-    if (!uniqueSiblings(engine.roots())) return;
+    if (!uniqueSiblings(engine.roots())) return {};
     EngineResolver resolver;
     for (auto& o : engine.allObjects())
         for (auto& c : o->components()) {
             const Json fields = readFields(*c);
-            if (applyFields(*c, fields, resolver)) std::abort();
-            if (readFields(*c) != fields) std::abort();
+            if (auto err = applyFields(*c, fields, resolver))
+                return "dumped fields do not load again: " + err->field + ": " + err->message;
+            if (readFields(*c) != fields) return "dumped fields changed on reloading: " + fields.dump();
         }
+    return {};
 }
 
-}  // namespace
 }  // namespace dusk
 
+#ifndef SCENE_FUZZ_NO_ENTRY
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    dusk::run(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!dusk::checkSceneInput(std::string_view(reinterpret_cast<const char*>(data), size)).empty()) std::abort();
     return 0;
 }
+#endif

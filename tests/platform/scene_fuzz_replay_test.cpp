@@ -1,0 +1,56 @@
+// Replays the scene fuzzer's corpus and every input it ever failed on,
+// through the same checks the fuzzer makes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#define SCENE_FUZZ_NO_ENTRY
+#include "../../fuzz/scene_fuzz.cpp"
+
+namespace dusk {
+namespace {
+
+TEST(SceneFuzzReplay, CorpusAndRegressionsKeepEveryProperty) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(DUSK_SOURCE_DIR) / "fuzz";
+    int files = 0;
+    for (const char* sub : {"corpus/scene", "regressions/scene"}) {
+        std::error_code ec;
+        // Git keeps no empty folder, so a clean regressions folder may be absent.
+        for (auto& e : fs::directory_iterator(root / sub, ec)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            EXPECT_EQ(checkSceneInput(bytes), "") << e.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0) << "no corpus under " << root;
+}
+
+// The seeds mean what they say: a scene with every kind loads, the cycle is refused.
+TEST(SceneFuzzReplay, SeedsExerciseBothOutcomes) {
+    const std::filesystem::path dir = std::filesystem::path(DUSK_SOURCE_DIR) / "fuzz/corpus/scene";
+    auto read = [&](const char* name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    prepareSceneFuzz();
+    Engine engine;
+    PrefabMap none;
+    std::string error;
+    EXPECT_TRUE(SceneFile::build(engine, read("typical.json"), "typical.json", none, error)) << error;
+    const std::string cycle = read("cycle.txt");
+    PrefabMap prefabs;
+    const size_t a = cycle.find("\n---\n"), b = cycle.find("\n---\n", a + 1);
+    prefabs.prefabs["P0"] = cycle.substr(a + 5, b - a - 5);
+    prefabs.prefabs["P1"] = cycle.substr(b + 5);
+    error.clear();
+    EXPECT_FALSE(SceneFile::build(engine, cycle.substr(0, a), "cycle", prefabs, error));
+    EXPECT_NE(error.find("prefab cycle: P0 -> P1 -> P0"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace dusk
