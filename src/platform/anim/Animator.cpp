@@ -80,10 +80,15 @@ public:
     void list(const char*, ListSlot&) override {}
 };
 
+// The world sprite, or else the UI image, that an animation on this object draws into.
 Component* spriteRendererOn(GameObject* o) {
-    for (auto& c : o->components())
-        if (c->typeName() == "SpriteRenderer") return c.get();
-    return nullptr;
+    Component* image = nullptr;
+    for (auto& c : o->components()) {
+        const std::string type = c->typeName();
+        if (type == "SpriteRenderer") return c.get();
+        if (type == "Image" && !image) image = c.get();
+    }
+    return image;
 }
 
 constexpr int kMaxLoopsPerTick = 64;  // a huge speed must not spin forever on events
