@@ -30,6 +30,28 @@ TEST(SceneFuzzReplay, CorpusAndRegressionsKeepEveryProperty) {
     EXPECT_GT(files, 0) << "no corpus under " << root;
 }
 
+// Nesting far past what the fuzzer's input length reaches overflowed the stack
+// when an error message or a dump walked it; such data is now refused as bad JSON.
+TEST(SceneFuzzReplay, AbsurdlyDeepNestingIsRefusedNotFollowed) {
+    const std::string deep(200000, '[');
+    const std::string close(200000, ']');
+    const std::vector<std::string> cases = {
+        deep + close,
+        R"({"objects": [{"name": "a", "components": [{"type": "FuzzPart", "fields": {"grid": )" + deep + close +
+            "}}]}]}",
+        R"({"objects": [{"name": "a", "components": [{"type": "FuzzPart", "fields": {"label": )" + deep + close +
+            "}}]}]}",
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(checkSceneInput(text), "");
+        Engine engine;
+        PrefabMap none;
+        std::string error;
+        EXPECT_FALSE(SceneFile::build(engine, text, "deep.json", none, error));
+        EXPECT_NE(error.find("deep.json: bad JSON: nested deeper than 100 levels"), std::string::npos) << error;
+    }
+}
+
 // The seeds mean what they say: a scene with every kind loads, the cycle is refused.
 TEST(SceneFuzzReplay, SeedsExerciseBothOutcomes) {
     const std::filesystem::path dir = std::filesystem::path(DUSK_SOURCE_DIR) / "fuzz/corpus/scene";

@@ -12,7 +12,7 @@ namespace dusk {
 namespace {
 
 std::string shortValue(const Json& j) {
-    std::string s = j.dump();
+    std::string s = jsonText(j);
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
@@ -320,6 +320,16 @@ private:
 };
 
 }  // namespace
+
+std::string jsonText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json parseJson(std::string_view text, int maxDepth) {
+    return Json::parse(text, [maxDepth](int depth, Json::parse_event_t event, Json&) {
+        if (depth > maxDepth && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw JsonTooDeep("nested deeper than " + std::to_string(maxDepth) + " levels");
+        return true;
+    });
+}
 
 GameObject* EngineResolver::findObject(std::string_view path) {
     return Engine::exists() ? Engine::current().find(path) : nullptr;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,18 @@
 namespace dusk {
 
 using Json = nlohmann::json;
+
+// Parses JSON no deeper than maxDepth levels (deeper data would overflow the
+// stack of every recursive walk: dumps, comparisons). Throws Json::exception
+// or JsonTooDeep.
+struct JsonTooDeep : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+constexpr int kMaxJsonDepth = 100;
+Json parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// Compact JSON text; bytes that are not UTF-8 print as U+FFFD instead of throwing.
+std::string jsonText(const Json& j);
 
 // Finds the objects that reference fields name.
 class RefResolver {

@@ -99,9 +99,18 @@ private:
 };
 
 // A JSON value, or a bare word taken as a string ("Lantern").
+// JSON, or discarded when the text is not JSON (or nested absurdly deep).
+nlohmann::json tryJson(const std::string& text) {
+    try {
+        return parseJson(text, 16);
+    } catch (const std::exception&) {
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+}
+
 nlohmann::json parseValue(const std::string& text) {
     if (text.empty()) throw BadLine{"expected a value"};
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = tryJson(text);
     if (j.is_discarded()) return nlohmann::json(text);
     return j;
 }
@@ -109,7 +118,7 @@ nlohmann::json parseValue(const std::string& text) {
 std::string quotedText(std::string_view text) {
     std::string s = trim(text);
     if (s.size() < 2 || s.front() != '"' || s.back() != '"') throw BadLine{"expected a \"quoted text\""};
-    auto j = nlohmann::json::parse(s, nullptr, false);
+    auto j = tryJson(s);
     if (!j.is_string()) throw BadLine{"bad quoted text " + s};
     return j.get<std::string>();
 }
@@ -194,7 +203,7 @@ void parseExpect(Cursor& c, ScriptStep& s) {
     }
     // "~= VALUE TOLERANCE" (the word "tolerance" may stand between them).
     s.tolerance = 1e-3;
-    auto whole = nlohmann::json::parse(rest, nullptr, false);
+    auto whole = tryJson(rest);
     if (whole.is_discarded()) {
         const size_t sp = rest.find_last_of(" \t");
         double tol = 0;
@@ -203,7 +212,7 @@ void parseExpect(Cursor& c, ScriptStep& s) {
         s.tolerance = tol;
         rest = trim(rest.substr(0, sp));
         if (rest.ends_with("tolerance")) rest = trim(rest.substr(0, rest.size() - 9));
-        whole = nlohmann::json::parse(rest, nullptr, false);
+        whole = tryJson(rest);
     }
     auto numeric = [](const nlohmann::json& j) {
         if (j.is_number()) return true;
@@ -305,7 +314,7 @@ ScriptStep parseLine(const std::string& body, int line) {
 
 // --- running
 
-std::string show(const nlohmann::json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+std::string show(const nlohmann::json& j) { return j.is_string() ? j.get<std::string>() : jsonText(j); }
 
 bool asIndex(const std::string& part, size_t& index) {
     static const std::vector<std::string> letters = {"x", "y", "z", "w", "r", "g", "b", "a"};
@@ -490,7 +499,7 @@ std::optional<nlohmann::json> readPath(Engine& engine, const FieldPath& p, std::
         size_t i = 0;
         asIndex(part, i);
         if (!cur.is_array() || i >= cur.size()) {
-            error = "\"" + p.text + "\": no part \"" + part + "\" in " + cur.dump();
+            error = "\"" + p.text + "\": no part \"" + part + "\" in " + jsonText(cur);
             return std::nullopt;
         }
         nlohmann::json next = cur[i];
@@ -536,7 +545,7 @@ std::string writePath(Engine& engine, const FieldPath& p, const nlohmann::json& 
         else if (p.field == "scale" && isVec)
             o->localScale = v;
         else
-            return "cannot set \"" + p.field + "\" of an object to " + whole.dump();
+            return "cannot set \"" + p.field + "\" of an object to " + jsonText(whole);
         return {};
     }
     Component* c = componentAt(engine, p, error);
@@ -653,7 +662,7 @@ ScriptResult runScript(Engine& engine, const Script& script, double frameTime, s
             case K::Print: {
                 auto v = readPath(engine, s.path, error);
                 if (!v) return failed(s, error);
-                out << where(s) << s.path.text << " = " << v->dump() << "\n";
+                out << where(s) << s.path.text << " = " << jsonText(*v) << "\n";
                 return;
             }
             case K::Set: {

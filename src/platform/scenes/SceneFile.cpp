@@ -41,7 +41,7 @@ struct Where {
 }
 
 std::string shortJson(const Json& j) {
-    std::string s = j.dump();
+    std::string s = jsonText(j);
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
@@ -267,8 +267,8 @@ private:
         if (!text) fail(w, "no prefab \"" + name + "\"" + didYouMean(name, prefabs_.names()));
         Json doc;
         try {
-            doc = Json::parse(*text);
-        } catch (const Json::exception& e) {
+            doc = parseJson(*text);
+        } catch (const std::exception& e) {
             fail({prefabs_.fileLabel(name), {}, {}, {}}, "bad JSON: " + cleanParseError(e));
         }
         return prefabCache_.emplace(name, std::move(doc)).first->second;
@@ -379,8 +379,8 @@ bool SceneFile::build(Engine& engine, std::string_view text, const std::string& 
                       std::string& error, std::vector<GameObject*>* roots, SceneBuildLimits limits) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
+        doc = parseJson(text);
+    } catch (const std::exception& e) {
         error = file + ": bad JSON: " + cleanParseError(e);
         return false;
     }
@@ -434,8 +434,8 @@ bool readSceneList(const fs::path& file, SceneList& scenes, std::string& error) 
     }
     Json doc;
     try {
-        doc = Json::parse(*text);
-    } catch (const Json::exception& e) {
+        doc = parseJson(*text);
+    } catch (const std::exception& e) {
         error = label + ": bad JSON: " + cleanParseError(e);
         return false;
     }

@@ -52,7 +52,7 @@ void write(const Json& j, int indent, std::string& out) {
         for (auto& [k, v] : j.items()) {
             out += first ? "" : ",\n";
             first = false;
-            out += pad + Json(k).dump() + ": ";
+            out += pad + jsonText(Json(k)) + ": ";
             write(v, indent + 2, out);
         }
         out += "\n" + close + "}";
@@ -62,7 +62,7 @@ void write(const Json& j, int indent, std::string& out) {
         bool flat = true;
         for (auto& e : j) flat = flat && e.is_primitive();
         if (flat) {
-            out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += jsonText(j);
             return;
         }
         out += "[\n";
@@ -73,7 +73,7 @@ void write(const Json& j, int indent, std::string& out) {
         out += "\n" + close + "]";
         return;
     }
-    out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += jsonText(j);
 }
 }  // namespace
 
