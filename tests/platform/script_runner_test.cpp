@@ -284,5 +284,38 @@ TEST_F(ScriptRun, SoundExpectationsCheckPitch) {
     EXPECT_NE(out.str().find("not played (did you mean \"buySeedSound\"?)"), std::string::npos) << out.str();
 }
 
+// The real audio recorder and UI behind `expect sound` and `click`, from scene data.
+TEST(ScriptHooksInThisBuild, ClickAndSoundReachTheRealSystems) {
+    test::Harness h;
+    PrefabMap none;
+    std::string error;
+    ASSERT_TRUE(SceneFile::build(*h.engine, R"({"objects": [
+      {"name": "Player", "components": [{"type": "scriptProbe", "fields": {"count": 4}},
+        {"type": "AudioSource", "fields": {"clip": "placeholder", "pitch": 0.5, "playOnAwake": false}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Buy", "components": [{"type": "Button", "fields": {"onClick": ["Player/scriptProbe.double"]}}]},
+        {"name": "Locked", "components": [{"type": "Button", "fields": {"interactable": false}}]}]}
+    ]})",
+                                 "ui.json", none, error))
+        << error;
+    std::vector<std::string> errors;
+    auto s = parseScript(R"(at 0.5 click Canvas/Buy
+at 0.5 expect Player/scriptProbe.count == 8
+at 0.6 call Player/AudioSource.play
+at 0.7 expect sound placeholder pitch 0.5
+at 0.7 expect sound placeholder pitch 2
+at 0.8 click Canvas/Locked
+)",
+                         "t.script", errors);
+    ASSERT_TRUE(s);
+    std::ostringstream out;
+    const ScriptResult r = runScript(*h.engine, *s, 1.0 / 60.0, out);
+    EXPECT_EQ(r.failures, 2) << out.str();
+    EXPECT_NE(out.str().find("t.script:5: FAILED"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("played with pitch 0.5"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("t.script:6: FAILED"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("not interactable"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace dusk
