@@ -18,7 +18,6 @@ namespace {
 // Fragment modes (low three bits) and flags.
 enum Mode : int {
     kLitVertex = 0,   // sprites, lines: light computed per corner
-    kLitPixel = 1,    // ground, walls: light per fragment
     kSilhouette = 2,  // outlines: the sprite's shape in one colour
     kAdditive = 3,    // particles
     kFont = 4,        // text
@@ -42,59 +41,66 @@ out vec2 vUv;
 out vec4 vRect;
 out vec4 vColor;
 out vec3 vLight;
-out vec3 vWorld;
+out vec3 vFlags;
 flat out int vMode;
 void main() {
     vUv = aUv;
     vRect = aRect;
     vColor = aColor;
     vLight = aLight;
-    vWorld = aPos;
     vMode = int(aMode + 0.5);
+    int base = vMode & 7;
+    vFlags = vec3((vMode & 8) != 0 ? 1.0 : 0.0, base == 2 ? 1.0 : 0.0, base == 3 ? 1.0 : 0.0);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-const char* kFragment = R"(
+// The world's fragments: one texture read and no branches, because a software
+// rasteriser pays for every path of a branchy shader. Light comes per vertex.
+const char* kWorldFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vRect;
 in vec4 vColor;
 in vec3 vLight;
-in vec3 vWorld;
+in vec3 vFlags;  // tiled, silhouette, additive
+uniform sampler2D uAtlas;
+uniform vec4 uVignette;  // 1/width, 1/height, strength
+out vec4 fragColor;
+void main() {
+    vec2 uv = mix(vUv, vRect.xy + fract(vUv) * vRect.zw, vFlags.x);
+    vec4 tex = texture(uAtlas, uv);
+    float a = tex.a * vColor.a;
+    if (a < 0.004) discard;
+    vec3 rgb = mix(tex.rgb * vColor.rgb * vLight, vColor.rgb, vFlags.y);
+    vec2 q = (gl_FragCoord.xy * uVignette.xy - 0.5) * vec2(1.0, 0.85);
+    rgb *= 1.0 - uVignette.z * smoothstep(0.2, 0.75, length(q));
+    fragColor = vec4(rgb * a, a * (1.0 - vFlags.z));
+}
+)";
+
+// Text, soft shapes and crisp images over the world; few pixels, so one shader serves them all.
+const char* kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vRect;
+in vec4 vColor;
+in vec3 vLight;
+in vec3 vFlags;
 flat in int vMode;
 uniform sampler2D uAtlas;
 uniform sampler2D uSmooth;
 uniform sampler2D uFont;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[16];
-uniform vec4 uLightColor[16];
 out vec4 fragColor;
 void main() {
     int base = vMode & 7;
-    vec2 uv = vUv;
-    if ((vMode & 8) != 0) uv = vRect.xy + fract(vUv) * vRect.zw;
     vec4 tex;
-    if (base == 4) tex = vec4(1.0, 1.0, 1.0, texture(uFont, uv).r);
-    else if ((vMode & 16) != 0) tex = texture(uSmooth, uv);
-    else tex = texture(uAtlas, uv);
+    if (base == 4) tex = vec4(1.0, 1.0, 1.0, texture(uFont, vUv).r);
+    else if ((vMode & 16) != 0) tex = texture(uSmooth, vUv);
+    else tex = texture(uAtlas, vUv);
     vec4 c = tex * vColor;
-    if (base == 2) c = vec4(vColor.rgb, tex.a * vColor.a);
     if (c.a < 0.004) discard;
-    if (base == 0) {
-        c.rgb *= vLight;
-    } else if (base == 1) {
-        vec3 l = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float x = clamp(1.0 - length(d) / uLightPos[i].w, 0.0, 1.0);
-            l += uLightColor[i].rgb * (x * x * (3.0 - 2.0 * x));
-        }
-        c.rgb *= min(l, vec3(1.6));
-    }
-    if (base == 3) fragColor = vec4(c.rgb * c.a, 0.0);
-    else fragColor = vec4(c.rgb * c.a, c.a);
+    fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";
 
@@ -139,15 +145,14 @@ std::unique_ptr<Sprite> makeSoftSprite(const char* name, int size, float (*alpha
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLuint program = 0, uiProgram = 0, vao = 0, vbo = 0, ibo = 0;
     GLuint atlasTex = 0, fontTex = 0, nearestSampler = 0, linearSampler = 0;
-    GLint uViewProj = -1, uAmbient = -1, uLightCount = -1, uLightPos = -1, uLightColor = -1;
+    GLint uViewProj = -1, uVignette = -1, uUiViewProj = -1;
     int atlasW = 2048, atlasH = 0;
     std::unordered_map<const Sprite*, UvRect> slots;
     std::vector<const Sprite*> missing;
     std::vector<std::unique_ptr<Sprite>> internal;
-    const Sprite *white = nullptr, *round = nullptr, *ring = nullptr, *shadow = nullptr, *particle = nullptr,
-                 *vignette = nullptr;
+    const Sprite *white = nullptr, *round = nullptr, *ring = nullptr, *shadow = nullptr, *particle = nullptr;
     FontAtlas font;
     std::vector<Vert> verts;
 
@@ -176,6 +181,15 @@ struct Renderer::Impl {
         return {std::min(l.x, 1.6f), std::min(l.y, 1.6f), std::min(l.z, 1.6f)};
     }
     float viewDepth(Vec3 p) const { return (p - camPos).dot(camFwd); }
+    float tanY = 0.5f, tanX = 0.9f;
+    // A sphere at least partly inside the view (a little margin for the shake).
+    bool visible(Vec3 center, float radius) const {
+        const Vec3 d = center - camPos;
+        const float z = d.dot(camFwd);
+        if (z + radius < 0.1f) return false;
+        const float zz = std::max(z, 0.1f) * 1.05f;
+        return std::fabs(d.dot(camRight)) - radius <= zz * tanX && std::fabs(d.dot(camUp)) - radius <= zz * tanY;
+    }
 
     void quad(const Vec3 p[4], const Vec2 uv[4], UvRect rect, Color c, const Vec3 light[4], int mode) {
         // p: bottom-left, bottom-right, top-right, top-left.
@@ -230,17 +244,19 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::init(std::string& error) {
-    program = buildProgram(kVertex, kFragment, error);
+    program = buildProgram(kVertex, kWorldFragment, error);
     if (!program) return false;
+    uiProgram = buildProgram(kVertex, kUiFragment, error);
+    if (!uiProgram) return false;
     uViewProj = glGetUniformLocation(program, "uViewProj");
-    uAmbient = glGetUniformLocation(program, "uAmbient");
-    uLightCount = glGetUniformLocation(program, "uLightCount");
-    uLightPos = glGetUniformLocation(program, "uLightPos");
-    uLightColor = glGetUniformLocation(program, "uLightColor");
+    uVignette = glGetUniformLocation(program, "uVignette");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(program, "uSmooth"), 1);
-    glUniform1i(glGetUniformLocation(program, "uFont"), 2);
+    uUiViewProj = glGetUniformLocation(uiProgram, "uViewProj");
+    glUseProgram(uiProgram);
+    glUniform1i(glGetUniformLocation(uiProgram, "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(uiProgram, "uSmooth"), 1);
+    glUniform1i(glGetUniformLocation(uiProgram, "uFont"), 2);
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -286,13 +302,10 @@ bool Renderer::Impl::init(std::string& error) {
     round = internal.back().get();
     internal.push_back(makeSoftSprite("_ring", 64, [](float r) { return std::min((1 - r) * 32, (r - 0.86f) * 32); }));
     ring = internal.back().get();
-    internal.push_back(makeSoftSprite("_shadow", 32, [](float r) { return (1 - r * r) * 1.2f; }));
+    internal.push_back(makeSoftSprite("_shadow", 64, [](float r) { return (1 - r * r) * 1.2f; }));
     shadow = internal.back().get();
     internal.push_back(makeSoftSprite("_particle", 16, [](float r) { return std::pow(std::max(0.0f, 1 - r), 1.5f); }));
     particle = internal.back().get();
-    internal.push_back(makeSoftSprite(
-        "_vignette", 64, [](float r) { return std::pow(std::clamp((r - 0.35f) / 1.0f, 0.0f, 1.0f), 1.3f); }));
-    vignette = internal.back().get();
 
     glGenTextures(1, &atlasTex);
     buildAtlas();
@@ -379,6 +392,8 @@ void Renderer::Impl::setupCamera(Engine& e, int width, int height, Mat4& vp) {
     const float n = 0.1f, f = 300.0f;
     const float t = 1.0f / std::tan(std::clamp(fov, 1.0f, 170.0f) * kDegToRad * 0.5f);
     const float aspect = static_cast<float>(width) / std::max(1, height);
+    tanY = 1.0f / t;
+    tanX = tanY * aspect;
     const float A = (f + n) / (f - n), B = -2 * f * n / (f - n);
     auto row = [&](int i, Vec3 axis, float k) {
         vp.at(i, 0) = axis.x * k;
@@ -442,7 +457,7 @@ void Renderer::Impl::emitShadow(SpriteRenderer& sr, GameObject* body) {
     const float w = sr.sprite->worldSize().x * std::fabs(o->lossyScale().x) * 0.5f;
     const float d = w * 0.55f;
     const Vec3 p[4] = {c + Vec3{-w, 0, -d}, c + Vec3{w, 0, -d}, c + Vec3{w, 0, d}, c + Vec3{-w, 0, d}};
-    quadFlat(p, *uv, {0.01f, 0.01f, 0.03f, 0.7f * sr.color.a}, {1, 1, 1}, kUnlit | kSmooth);
+    quadFlat(p, *uv, {0.01f, 0.01f, 0.03f, 0.7f * sr.color.a}, {1, 1, 1}, kUnlit);
 }
 
 void Renderer::Impl::emitMesh(MeshRenderer& mr) {
@@ -457,24 +472,45 @@ void Renderer::Impl::emitMesh(MeshRenderer& mr) {
     const Color col = mat ? mat->color : Color::white();
     // Texture repeats once per texture's world size.
     const Vec2 texWorld = tex->worldSize();
-    auto face = [&](Vec3 a, Vec3 b, Vec3 cc, Vec3 d, float wu, float hv) {
-        const Vec3 p[4] = {c + m * a, c + m * b, c + m * cc, c + m * d};
+    // Faces are cut into cells of about half a unit, lit at their corners: smooth
+    // pools of light for a few vertices, where a per-pixel loop would cost a software rasteriser dearly.
+    auto face = [&](Vec3 a, Vec3 b, Vec3 d, float wu, float hv) {
+        const Vec3 pa = c + m * a, pb = c + m * b, pd = c + m * d;
+        const Vec3 ex = pb - pa, ey = pd - pa;
+        const int nx = std::clamp(static_cast<int>(std::ceil(ex.length() / 0.5f - 0.01f)), 1, 32);
+        const int ny = std::clamp(static_cast<int>(std::ceil(ey.length() / 0.5f - 0.01f)), 1, 32);
         const float su = wu / texWorld.x * mr.textureScale.x, sv = hv / texWorld.y * mr.textureScale.y;
         const float ou = mr.textureOffset.x, ov = -mr.textureOffset.y;
-        const Vec2 t[4] = {{ou, ov + sv}, {ou + su, ov + sv}, {ou + su, ov}, {ou, ov}};
-        const Vec3 l[4] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
-        quad(p, t, *uv, col, l, kLitPixel | kTiled);
+        std::vector<Vec3> lit(static_cast<size_t>(nx + 1) * (ny + 1));
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i)
+                lit[j * (nx + 1) + i] =
+                    lightAt(pa + ex * (static_cast<float>(i) / nx) + ey * (static_cast<float>(j) / ny));
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const float u0 = static_cast<float>(i) / nx, u1 = static_cast<float>(i + 1) / nx;
+                const float v0 = static_cast<float>(j) / ny, v1 = static_cast<float>(j + 1) / ny;
+                const Vec3 p[4] = {pa + ex * u0 + ey * v0, pa + ex * u1 + ey * v0, pa + ex * u1 + ey * v1,
+                                   pa + ex * u0 + ey * v1};
+                const Vec2 t[4] = {{ou + su * u0, ov + sv * (1 - v0)},
+                                   {ou + su * u1, ov + sv * (1 - v0)},
+                                   {ou + su * u1, ov + sv * (1 - v1)},
+                                   {ou + su * u0, ov + sv * (1 - v1)}};
+                const Vec3 l[4] = {lit[j * (nx + 1) + i], lit[j * (nx + 1) + i + 1], lit[(j + 1) * (nx + 1) + i + 1],
+                                   lit[(j + 1) * (nx + 1) + i]};
+                quad(p, t, *uv, col, l, kLitVertex | kTiled);
+            }
     };
     const bool flatY = mr.size.y <= 1e-4f, flatZ = mr.size.z <= 1e-4f;
     // Top (or the ground quad itself).
-    if (!flatZ) face({-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, mr.size.x, mr.size.z);
+    if (!flatZ) face({-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, h.z}, mr.size.x, mr.size.z);
     if (!flatY) {
         // Front (towards the camera), then the sides and back for boxes.
-        face({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, mr.size.x, mr.size.y);
+        face({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, mr.size.x, mr.size.y);
         if (!flatZ) {
-            face({h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, mr.size.x, mr.size.y);
-            face({-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, mr.size.z, mr.size.y);
-            face({h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, mr.size.z, mr.size.y);
+            face({h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, h.y, h.z}, mr.size.x, mr.size.y);
+            face({-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, h.z}, mr.size.z, mr.size.y);
+            face({h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, -h.z}, mr.size.z, mr.size.y);
         }
     }
 }
@@ -491,7 +527,7 @@ void Renderer::Impl::emitParticles(ParticleEffect& pe) {
         const float s = p.size * 0.5f;
         const Vec3 r = camRight * s, u = camUp * s;
         const Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        quadFlat(q, *uv, c, {1, 1, 1}, kAdditive | kSmooth);
+        quadFlat(q, *uv, c, {1, 1, 1}, kAdditive);
     }
 }
 
@@ -753,6 +789,7 @@ void Renderer::shutdown() {
     Impl& I = *impl_;
     if (!I.program) return;
     glDeleteProgram(I.program);
+    glDeleteProgram(I.uiProgram);
     glDeleteBuffers(1, &I.vbo);
     glDeleteBuffers(1, &I.ibo);
     glDeleteVertexArrays(1, &I.vao);
@@ -811,7 +848,9 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
             if (!sr->isActiveAndEnabled() || !sr->sprite) continue;
             const Vec3 p = sr->gameObject()->position();
             const float d = I.viewDepth(p);
-            if (d < -2) continue;  // behind the camera
+            const Vec2 ws = sr->sprite->worldSize();
+            const Vec3 sc = sr->gameObject()->lossyScale();
+            if (!I.visible(p, (std::fabs(ws.x * sc.x) + std::fabs(ws.y * sc.y)) * 0.75f)) continue;
             items.push_back({d, sr->sortingOrder, 0, sr});
             // Characters (movers, path agents, tagged actors) stand on a blob shadow.
             GameObject* body = nullptr;
@@ -826,6 +865,8 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
         }
         for (MeshRenderer* mr : e.registry<MeshRenderer>().snapshot()) {
             if (!mr->isActiveAndEnabled()) continue;
+            const Vec3 ms = mr->size.scaled(mr->gameObject()->lossyScale());
+            if (!I.visible(mr->gameObject()->position(), ms.length() * 0.5f + 0.01f)) continue;
             const bool transparent = mr->material && (mr->material->transparent || mr->material->color.a < 1);
             if (transparent)
                 items.push_back({I.viewDepth(mr->gameObject()->position()), mr->sortingOrder, 1, mr});
@@ -887,15 +928,6 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
     I.uiScale = 1;
     float s, ox, oy;
     uiTransform(width, height, s, ox, oy);
-    {
-        // Night closes in at the edges of the screen.
-        const float dark = std::clamp(1.0f - luminance(I.ambient) * 2.2f, 0.0f, 0.85f);
-        if (dark > 0.01f) {
-            const float ex = ox / s, ey = oy / s;
-            I.uiQuad(-ex - 320, -ey - 180, 1280 + 2 * ex + 640, 720 + 2 * ey + 360, *I.uvOf(I.vignette),
-                     {0, 0, 0.02f, dark}, kUnlit | kSmooth);
-        }
-    }
     std::vector<Canvas*> canvases = e.registry<Canvas>().snapshot();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -949,20 +981,9 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
     glBindTexture(GL_TEXTURE_2D, I.fontTex);
     glActiveTexture(GL_TEXTURE0);
 
-    glUniform3f(I.uAmbient, I.ambient.r, I.ambient.g, I.ambient.b);
-    float lp[kMaxLights * 4] = {}, lc[kMaxLights * 4] = {};
-    for (size_t i = 0; i < I.lights.size(); ++i) {
-        lp[i * 4] = I.lights[i].pos.x;
-        lp[i * 4 + 1] = I.lights[i].pos.y;
-        lp[i * 4 + 2] = I.lights[i].pos.z;
-        lp[i * 4 + 3] = I.lights[i].range;
-        lc[i * 4] = I.lights[i].color.x;
-        lc[i * 4 + 1] = I.lights[i].color.y;
-        lc[i * 4 + 2] = I.lights[i].color.z;
-    }
-    glUniform1i(I.uLightCount, static_cast<int>(I.lights.size()));
-    glUniform4fv(I.uLightPos, kMaxLights, lp);
-    glUniform4fv(I.uLightColor, kMaxLights, lc);
+    // Night closes in at the edges of the screen.
+    const float dark = std::clamp(1.0f - luminance(I.ambient) * 2.2f, 0.0f, 0.8f);
+    glUniform4f(I.uVignette, 1.0f / std::max(1, width), 1.0f / std::max(1, height), dark, 0);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -990,7 +1011,8 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
     ui.at(1, 3) = 1 - 2 * oy / height;
     ui.at(2, 2) = 1;
     ui.at(3, 3) = 1;
-    glUniformMatrix4fv(I.uViewProj, 1, GL_FALSE, ui.m);
+    glUseProgram(I.uiProgram);
+    glUniformMatrix4fv(I.uUiViewProj, 1, GL_FALSE, ui.m);
     draw(worldVerts, total);
 }
 
