@@ -24,10 +24,8 @@ std::string sceneLine(const std::string& text) {
     return name;
 }
 
-int sceneErrorsCode(const Session& s) {
-    for (auto& e : *s.sceneErrors) std::fprintf(stderr, "dusk-acre: %s\n", e.c_str());
-    return s.sceneErrors->empty() ? 0 : 2;
-}
+// Scene files that failed along the way (already logged) make it a data error.
+int sceneErrorsCode(const Session& s) { return s.sceneErrors->empty() ? 0 : 2; }
 
 }  // namespace
 

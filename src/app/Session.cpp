@@ -54,7 +54,7 @@ std::unique_ptr<Session> startSession(const AppOptions& options, std::string& er
     if (name.empty()) name = options.scene;  // perhaps a scene made by code ("demo")
     if (!e.scenes().loadNow(name)) {
         if (!s->sceneErrors->empty()) {
-            error = s->sceneErrors->back();
+            error = "scene \"" + name + "\" has bad data (the log line above says where)";
         } else {
             std::string known;
             for (int pos = 0; pos < 1000; ++pos)

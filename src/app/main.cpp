@@ -24,8 +24,7 @@ int runHeadless(const AppOptions& options) {
     const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
     session->engine->runFor(seconds, options.frameTime);
     session->prefs->save();
-    // A scene that failed to load along the way is a data error too.
-    for (auto& e : *session->sceneErrors) std::fprintf(stderr, "dusk-acre: %s\n", e.c_str());
+    // A scene that failed to load along the way (logged already) is a data error too.
     return session->sceneErrors->empty() ? 0 : 2;
 }
 

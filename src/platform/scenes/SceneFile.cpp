@@ -474,10 +474,8 @@ void installSceneFileBuilder(SceneList& scenes, const fs::path& assets,
         PrefabDirectory prefabs(assets / "prefabs");
         std::string error;
         if (SceneFile::buildFile(e, assets / "scenes" / (name + ".json"), prefabs, error)) return true;
-        if (onError)
-            onError(error);
-        else
-            log(error);
+        log(error);
+        if (onError) onError(error);
         return false;
     });
 }

@@ -67,7 +67,7 @@ std::filesystem::path assetsDir();
 bool readSceneList(const std::filesystem::path& file, SceneList& scenes, std::string& error);
 
 // Installs the builder that loads <assets>/scenes/<Name>.json with prefabs
-// from <assets>/prefabs. Each failure is logged and reported to onError.
+// from <assets>/prefabs. Each failure is logged, then reported to onError.
 void installSceneFileBuilder(SceneList& scenes, const std::filesystem::path& assets,
                              std::function<void(const std::string&)> onError = {});
 
