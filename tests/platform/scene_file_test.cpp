@@ -189,7 +189,7 @@ TEST_F(SceneFileTest, PrefabInstancesTakeTheirOverrides) {
        "children": [{"name": "Hat"}],
        "overrides": [
          {"component": "SceneProbe", "fields": {"count": 9, "label": "CAW", "other": "Lantern"}},
-         {"path": "Beak", "active": false, "scale": [2, 2, 2]},
+         {"path": "./Beak", "active": false, "scale": [2, 2, 2]},
          {"path": "Tail", "component": "SceneProbe", "fields": {"count": 6}}
        ]}
     ]})");

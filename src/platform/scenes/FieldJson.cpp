@@ -325,7 +325,8 @@ std::string jsonText(const Json& j) { return j.dump(-1, ' ', false, Json::error_
 
 Json parseJson(std::string_view text, int maxDepth) {
     return Json::parse(text, [maxDepth](int depth, Json::parse_event_t event, Json&) {
-        if (depth > maxDepth && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+        if (depth > maxDepth &&
+            (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
             throw JsonTooDeep("nested deeper than " + std::to_string(maxDepth) + " levels");
         return true;
     });

@@ -80,6 +80,10 @@ public:
         if (!toNumber(w, d)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
         return d;
     }
+    std::string peekRest() {
+        skip();
+        return trim(std::string_view(s_).substr(std::min(i_, s_.size())));
+    }
     std::string rest() {
         skip();
         std::string r = trim(std::string_view(s_).substr(std::min(i_, s_.size())));
@@ -228,12 +232,12 @@ void parseExpect(Cursor& c, ScriptStep& s) {
 ScriptStep parseLine(const std::string& body, int line) {
     ScriptStep s;
     s.line = line;
-    s.text = trim(body);
     Cursor c(body);
     const std::string at = c.word("\"at SECONDS step ...\"");
     if (at != "at") throw BadLine{"expected \"at SECONDS step ...\", got \"" + at + "\""};
     s.at = c.number("a time in seconds after \"at\"");
     if (s.at < 0) throw BadLine{"times cannot be negative"};
+    s.text = c.peekRest();
     const std::string step = c.word("a step after the time");
     using K = ScriptStep::Kind;
     if (step == "press" || step == "hold") {
@@ -598,7 +602,7 @@ ScriptResult runScript(Engine& engine, const Script& script, double frameTime, s
         ++result.failures;
         char t[32];
         std::snprintf(t, sizeof t, "%.3f", engine.time().realtime() - t0);
-        out << where(s) << "FAILED at " << t << " s: " << s.text.substr(s.text.find(' ', 3) + 1) << ": " << why << "\n";
+        out << where(s) << "FAILED at " << t << " s: " << s.text << ": " << why << "\n";
     };
 
     auto exec = [&](const ScriptStep& s) {

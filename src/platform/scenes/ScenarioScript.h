@@ -61,7 +61,7 @@ struct ScriptStep {
     int line = 0;
     double at = 0;
     Kind kind = Kind::Print;
-    std::string text;  // the step as written, for messages
+    std::string text;  // the step as written after its time, for messages
     // Input.
     int target = 0;  // 0 key, 1 pad button, 2 virtual button
     int code = 0;

@@ -301,6 +301,7 @@ private:
             checkKeys(ov, {"path", "component", "fields", "active", "tag", "position", "rotation", "scale"}, w,
                       "override");
             std::string path = ov.contains("path") ? stringKey(ov, "path", w) : std::string(".");
+            if (path.starts_with("./")) path.erase(0, 2);  // the same as in references
             GameObject* target = path == "." ? root : root->findChild(path);
             if (!target) {
                 std::vector<std::string> inner;
