@@ -42,8 +42,8 @@ int runWindowed(const AppOptions& options) {
     config.screenshotDir = session->prefs->path().parent_path();
     desktop::Desktop desk;
     if (!desk.open(config, error)) {
-        std::fprintf(stderr, "set DISPLAY or use --headless\n");
-        log(error);
+        if (error.rfind("no display", 0) == 0) std::fprintf(stderr, "set DISPLAY or use --headless\n");
+        else std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
         return 2;
     }
     desk.attach(engine);

@@ -1,6 +1,8 @@
 #include "platform/desktop/Desktop.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -131,8 +133,25 @@ bool Desktop::displayAvailable() {
 
 bool Desktop::open(const DesktopConfig& config, std::string& error) {
     config_ = config;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    // Display libraries complain on their own while SDL probes them; the game says it once.
+    const int savedErr = dup(2);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (savedErr >= 0 && devnull >= 0) dup2(devnull, 2);
+    const int initRc = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (savedErr >= 0) {
+        dup2(savedErr, 2);
+        ::close(savedErr);
+    }
+    if (devnull >= 0) ::close(devnull);
+    if (initRc != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    // SDL falls back to drawing off screen when the display named cannot be reached: no one would see that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::string_view(driver) != "x11" && std::string_view(driver) != "wayland")) {
+        error = std::string("no display to open a window on (video driver ") + (driver ? driver : "none") + ")";
+        SDL_Quit();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
