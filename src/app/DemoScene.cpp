@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Render.h"
@@ -381,7 +382,7 @@ bool buildDemo(Engine& e, const std::string&) {
           24, TextAlign::Center);
     label(e, canvasObj, "Crow", {640, 600}, {700, 36}, "<color=#e8e0c8>\"Plant before the dark comes back.\"</color>",
           24, TextAlign::Center);
-    GameObject* menu = uiElement(e, canvasObj, "Menu", {1210, 50}, {110, 44});
+    GameObject* menu = uiElement(e, canvasObj, "Menu", {985, 50}, {110, 44});
     auto* menuImg = menu->addComponent<Image>();
     menuImg->color = {0.25f, 0.2f, 0.16f, 0.9f};
     auto* button = menu->addComponent<Button>();
@@ -392,8 +393,91 @@ bool buildDemo(Engine& e, const std::string&) {
     return true;
 }
 
+Button* button(Engine& e, GameObject* parent, const char* name, Vec2 center, Vec2 size, const char* text) {
+    GameObject* o = uiElement(e, parent, name, center, size);
+    auto* img = o->addComponent<Image>();
+    img->color = {0.32f, 0.25f, 0.18f, 0.95f};
+    auto* b = o->addComponent<Button>();
+    b->targetImage = img;
+    label(e, o, "Label", {0, 0}, size, text, 24, TextAlign::Center);
+    return b;
+}
+
+// Every widget and the ad stand-in's placeholders, over the same night: for looking at the UI.
+bool buildDemoUi(Engine& e, const std::string& name) {
+    buildDemo(e, name);
+    e.beginBatch();
+    if (GameObject* hud = e.find("Canvas")) hud->setActive(false);
+    GameObject* c = e.create("WidgetCanvas");
+    c->addComponent<Canvas>()->sortingOrder = 1;
+    panel(e, c, "Panel", {250, 395}, {440, 590}, {0.06f, 0.05f, 0.07f, 0.9f});
+    label(e, c, "Title", {250, 140}, {400, 50}, "<size=34><color=#f2d16b>Settings</color></size>", 34,
+          TextAlign::Center);
+    Button* play = button(e, c, "Resume", {150, 205}, {180, 50}, "Resume");
+    button(e, c, "Quit", {350, 205}, {180, 50}, "Main Menu");
+    Button* off = button(e, c, "Locked", {250, 270}, {380, 44}, "Skip tutorial (locked)");
+    off->interactable = false;
+    // A toggle: a box with its check mark.
+    GameObject* t = uiElement(e, c, "Fullscreen", {80, 335}, {36, 36});
+    auto* box = t->addComponent<Image>();
+    box->color = {0.85f, 0.8f, 0.7f, 1};
+    auto* toggle = t->addComponent<Toggle>();
+    toggle->targetImage = box;
+    GameObject* mark = uiElement(e, t, "Check", {0, 0}, {22, 22});
+    auto* markImg = mark->addComponent<Image>();
+    markImg->color = {0.2f, 0.45f, 0.2f, 1};
+    toggle->graphic = markImg;
+    toggle->setIsOnWithoutNotify(true);
+    label(e, c, "FullscreenLabel", {210, 335}, {200, 36}, "Full screen", 24);
+    // A slider: its track, the fill that follows the value.
+    panel(e, c, "VolumeTrack", {305, 395}, {250, 14}, {0.15f, 0.13f, 0.12f, 1});
+    GameObject* fill = uiElement(e, c, "VolumeFill", {305, 395}, {250, 14});
+    auto* fillImg = fill->addComponent<Image>();
+    fillImg->color = {0.95f, 0.7f, 0.3f, 1};
+    GameObject* sl = uiElement(e, c, "Volume", {305, 395}, {250, 30});
+    auto* slider = sl->addComponent<Slider>();
+    slider->fillImage = fillImg;
+    slider->setValueWithoutNotify(0.6f);
+    label(e, c, "VolumeLabel", {115, 395}, {110, 30}, "Volume", 24);
+    // A dropdown, opened.
+    GameObject* dd = uiElement(e, c, "Resolution", {305, 450}, {250, 40});
+    auto* ddImg = dd->addComponent<Image>();
+    ddImg->color = {0.25f, 0.2f, 0.16f, 1};
+    auto* drop = dd->addComponent<Dropdown>();
+    drop->targetImage = ddImg;
+    drop->addOptions({"1280 x 720", "1600 x 900", "1920 x 1080"});
+    drop->setValueWithoutNotify(1);
+    Text* caption = label(e, dd, "Caption", {0, 0}, {230, 40}, "", 22, TextAlign::Left);
+    drop->captionText = caption;
+    drop->refreshShownValue();
+    label(e, c, "ResolutionLabel", {115, 450}, {110, 30}, "Screen", 24);
+    label(e, c, "Glyphs", {250, 640}, {420, 40},
+          "<sprite=12> <sprite=8> <sprite=9> <sprite=10> <sprite=11>   <sprite=17> <sprite=13> <sprite=14> "
+          "<sprite=15> <sprite=16>",
+          30, TextAlign::Center);
+    e.endBatch();
+    drop->show();
+    UISystem::setSelected(play->gameObject());
+    // The ad stand-in: a banner at the top centre and a medium rectangle at the bottom centre.
+    AdConfig ads;
+    ads.enabled = true;
+    ads.sdkKey = "demo";
+    ads.units["banner"] = "0123456789abcdef";
+    ads.units["mrec"] = "fedcba9876543210";
+    AdSdk& sdk = AdSdk::get();
+    sdk.configure(ads);
+    sdk.setKey("demo");
+    sdk.initialize();
+    sdk.createBanner(ads.units["banner"], AdPosition::TopCenter);
+    sdk.showBanner(ads.units["banner"]);
+    sdk.createMRec(ads.units["mrec"], AdPosition::BottomCenter);
+    sdk.showMRec(ads.units["mrec"]);
+    return true;
+}
+
 const bool registered = [] {
     SceneList::registerCodeScene("demo", buildDemo);
+    SceneList::registerCodeScene("demo-ui", buildDemoUi);
     return true;
 }();
 
