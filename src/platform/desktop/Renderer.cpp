@@ -172,14 +172,29 @@ struct Renderer::Impl {
         missing.push_back(s);
         return nullptr;
     }
-    Vec3 lightAt(Vec3 p) const {
+    // Ambient plus every light reaching p (only those in `near`, when given).
+    Vec3 lightAt(Vec3 p, const std::vector<const LightData*>* near = nullptr) const {
         Vec3 l{ambient.r, ambient.g, ambient.b};
-        for (const LightData& L : lights) {
-            const float x = std::clamp(1 - Vec3::distance(L.pos, p) / L.range, 0.0f, 1.0f);
+        auto add = [&](const LightData& L) {
+            const float d2 = (L.pos - p).sqrLength();
+            if (d2 >= L.range * L.range) return;
+            const float x = 1 - std::sqrt(d2) / L.range;
             l += L.color * (x * x * (3 - 2 * x));
+        };
+        if (near) {
+            for (const LightData* L : *near) add(*L);
+        } else {
+            for (const LightData& L : lights) add(L);
         }
         return {std::min(l.x, 1.6f), std::min(l.y, 1.6f), std::min(l.z, 1.6f)};
     }
+    // The lights that can reach a sphere.
+    void lightsNear(Vec3 center, float radius, std::vector<const LightData*>& out) const {
+        out.clear();
+        for (const LightData& L : lights)
+            if ((L.pos - center).sqrLength() < (L.range + radius) * (L.range + radius)) out.push_back(&L);
+    }
+    std::vector<const LightData*> nearScratch;
     float viewDepth(Vec3 p) const { return (p - camPos).dot(camFwd); }
     float tanY = 0.5f, tanX = 0.9f;
     // A sphere at least partly inside the view (a little margin for the shake).
@@ -477,15 +492,18 @@ void Renderer::Impl::emitMesh(MeshRenderer& mr) {
     auto face = [&](Vec3 a, Vec3 b, Vec3 d, float wu, float hv) {
         const Vec3 pa = c + m * a, pb = c + m * b, pd = c + m * d;
         const Vec3 ex = pb - pa, ey = pd - pa;
-        const int nx = std::clamp(static_cast<int>(std::ceil(ex.length() / 0.5f - 0.01f)), 1, 32);
-        const int ny = std::clamp(static_cast<int>(std::ceil(ey.length() / 0.5f - 0.01f)), 1, 32);
+        lightsNear(pa + (ex + ey) * 0.5f, (ex + ey).length() * 0.5f, nearScratch);
+        // Only faces that a light reaches need the finer cells.
+        const bool lit1 = !nearScratch.empty();
+        const int nx = lit1 ? std::clamp(static_cast<int>(std::ceil(ex.length() / 0.5f - 0.01f)), 1, 32) : 1;
+        const int ny = lit1 ? std::clamp(static_cast<int>(std::ceil(ey.length() / 0.5f - 0.01f)), 1, 32) : 1;
         const float su = wu / texWorld.x * mr.textureScale.x, sv = hv / texWorld.y * mr.textureScale.y;
         const float ou = mr.textureOffset.x, ov = -mr.textureOffset.y;
         std::vector<Vec3> lit(static_cast<size_t>(nx + 1) * (ny + 1));
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i)
                 lit[j * (nx + 1) + i] =
-                    lightAt(pa + ex * (static_cast<float>(i) / nx) + ey * (static_cast<float>(j) / ny));
+                    lightAt(pa + ex * (static_cast<float>(i) / nx) + ey * (static_cast<float>(j) / ny), &nearScratch);
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
                 const float u0 = static_cast<float>(i) / nx, u1 = static_cast<float>(i + 1) / nx;
