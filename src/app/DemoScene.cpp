@@ -300,7 +300,10 @@ bool buildDemo(Engine& e, const std::string&) {
     fireSound->volume = 0.8f;
     fireSound->playOnAwake = true;
     lightAt(e, "WindowLight", {-8.2f, 1.2f, 7.6f}, {1.0f, 0.78f, 0.45f, 1}, 0.9f, 3.5f, lights);
-    lightAt(e, "Candle", {-4.3f, 0.6f, 9.6f}, {1.0f, 0.66f, 0.35f, 1}, 0.8f, 2.6f, lights);
+    // A candle on the field's gate post keeps the crows in sight.
+    GameObject* gate = spriteAt(e, "lantern", {-0.4f, 0, 6.5f}, lights);
+    gate->localScale = {0.6f, 0.55f, 1};
+    lightAt(e, "Candle", {0, 0.9f, -0.2f}, {1.0f, 0.7f, 0.4f, 1}, 0.9f, 4.2f, gate);
 
     // --- Fireflies over the pond, and a fishing line off the dock.
     GameObject* pond = e.create("Pond");
