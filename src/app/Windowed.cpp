@@ -72,6 +72,10 @@ int runWindowed(const AppOptions& options) {
         }
         desk.present(engine);
     }
+    if (shooting && engine.quitRequested() && engine.time().time() + 1e-9 < shootAt) {
+        std::fprintf(stderr, "dusk-acre: the game ended before %.2f s; no screenshot\n", shootAt);
+        rc = 1;
+    }
     desk.detach(engine);
     session->prefs->save();
     return rc;
