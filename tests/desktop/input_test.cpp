@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/desktop/InputFeed.h"
 #include "platform/desktop/KeyMap.h"
 #include "platform/desktop/TouchControls.h"
 
@@ -238,6 +239,111 @@ TEST_F(TouchTest, KnobFollowsTheStickInsideTheRing) {
     EXPECT_GT(k.x, c.x);
     EXPECT_LT(k.x - c.x, radius(TouchControls::Control::Stick));
     EXPECT_NEAR(k.y, c.y, 1e-3f);
+}
+
+}  // namespace
+}  // namespace dusk::desktop
+
+namespace dusk::desktop {
+namespace {
+
+class FeedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        touch.setWindowSize(1280, 720);
+        touch.setVisible(true);
+    }
+    Vec2 at(TouchControls::Control c) const {
+        for (const auto& p : touch.placed())
+            if (p.control == c) return p.center;
+        return {};
+    }
+    void frame() {
+        feed.touch(touch, input);
+        input.beginFrame();
+    }
+    InputFeed feed;
+    TouchControls touch;
+    InputState input;
+};
+
+TEST_F(FeedTest, KeyboardAndTouchHoldTheSameKey) {
+    using From = InputFeed::From;
+    feed.key(Key::F, From::Keyboard, true, input);
+    frame();
+    EXPECT_TRUE(input.keyDown(Key::F));
+    // The on-screen Interact button joins in: no second press.
+    ASSERT_TRUE(touch.pointerDown(1, at(TouchControls::Control::Interact)));
+    frame();
+    EXPECT_TRUE(input.key(Key::F));
+    EXPECT_FALSE(input.keyDown(Key::F));
+    // The keyboard lets go while the finger still holds: still held.
+    feed.key(Key::F, From::Keyboard, false, input);
+    frame();
+    EXPECT_TRUE(input.key(Key::F));
+    EXPECT_FALSE(input.keyUp(Key::F));
+    touch.pointerUp(1);
+    frame();
+    EXPECT_TRUE(input.keyUp(Key::F));
+    EXPECT_FALSE(input.key(Key::F));
+}
+
+TEST_F(FeedTest, TouchButtonsFeedKeysVirtualButtonsAndTheAxes) {
+    using C = TouchControls::Control;
+    const struct {
+        C control;
+        Key key;
+    } keys[] = {{C::Interact, Key::F}, {C::Water, Key::Space}, {C::Run, Key::LeftShift}, {C::Lantern, Key::R}};
+    for (const auto& k : keys) {
+        ASSERT_TRUE(touch.pointerDown(5, at(k.control)));
+        frame();
+        EXPECT_TRUE(input.keyDown(k.key)) << keyName(k.key);
+        touch.pointerUp(5);
+        frame();
+        EXPECT_TRUE(input.keyUp(k.key)) << keyName(k.key);
+    }
+    const struct {
+        C control;
+        VirtualButton button;
+    } virtuals[] = {
+        {C::Pause, VirtualButton::Start}, {C::Hotbar, VirtualButton::Hotbar}, {C::Plant, VirtualButton::Plant}};
+    for (const auto& v : virtuals) {
+        ASSERT_TRUE(touch.pointerDown(6, at(v.control)));
+        frame();
+        EXPECT_TRUE(input.buttonDown(v.button));
+        touch.pointerUp(6);
+        frame();
+        EXPECT_TRUE(input.buttonUp(v.button));
+    }
+    ASSERT_TRUE(touch.pointerDown(7, at(C::Stick)));
+    touch.pointerMove(7, at(C::Stick) + Vec2{-500, 0});
+    frame();
+    EXPECT_FLOAT_EQ(input.axisRaw(Axis::Horizontal), -1.0f);
+    EXPECT_FLOAT_EQ(input.axisRaw(Axis::Vertical), 0.0f);
+    touch.pointerUp(7);
+    frame();
+    EXPECT_FLOAT_EQ(input.axisRaw(Axis::Horizontal), 0.0f);
+}
+
+TEST_F(FeedTest, LosingFocusReleasesTheKeyboardButNotTheFingers) {
+    using From = InputFeed::From;
+    feed.key(Key::W, From::Keyboard, true, input);
+    feed.key(Key::LeftShift, From::Keyboard, true, input);
+    ASSERT_TRUE(touch.pointerDown(1, at(TouchControls::Control::Water)));
+    frame();
+    feed.releaseKeyboard(input);
+    frame();
+    EXPECT_TRUE(input.keyUp(Key::W));
+    EXPECT_TRUE(input.keyUp(Key::LeftShift));
+    EXPECT_TRUE(input.key(Key::Space));
+    EXPECT_FALSE(feed.held(Key::W, From::Keyboard));
+    EXPECT_TRUE(feed.held(Key::Space, From::Touch));
+}
+
+TEST_F(FeedTest, UnknownKeysAreIgnored) {
+    feed.key(Key::Unknown, InputFeed::From::Keyboard, true, input);
+    frame();
+    for (size_t i = 0; i < InputState::kKeys; ++i) EXPECT_FALSE(input.key(static_cast<Key>(i))) << i;
 }
 
 }  // namespace

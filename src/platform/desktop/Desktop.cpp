@@ -188,9 +188,6 @@ bool Desktop::open(const DesktopConfig& config, std::string& error) {
     }
     touch_.setWindowSize(width_, height_);
     touch_.setVisible(config.touch);
-    keyboard_.assign(InputState::kKeys, false);
-    touchKeys_.assign(InputState::kKeys, false);
-    touchVirtual_.assign(InputState::kVirtual, false);
     static std::unique_ptr<SdlDisplay> display;
     display = std::make_unique<SdlDisplay>(win(window_));
     Display::setBackend(display.get());
@@ -239,34 +236,10 @@ void Desktop::handleKey(int scancode, bool down, bool repeat, int mods, InputSta
         if (code == SDL_SCANCODE_F12) pendingShot_ = true;
     }
     if (repeat) return;
-    const Key k = keyFromScancode(code);
-    if (k == Key::Unknown) return;
-    const size_t i = static_cast<size_t>(k);
-    if (keyboard_[i] == down) return;
-    keyboard_[i] = down;
-    input.setKey(k, down || touchKeys_[i]);
+    feed_.key(keyFromScancode(code), InputFeed::From::Keyboard, down, input);
 }
 
-void Desktop::applyTouch(InputState& input) {
-    for (size_t c = 0; c < TouchControls::kControls; ++c) {
-        const auto control = static_cast<TouchControls::Control>(c);
-        const bool held = touch_.held(control);
-        if (auto k = TouchControls::keyOf(control)) {
-            const size_t i = static_cast<size_t>(*k);
-            if (touchKeys_[i] != held) {
-                touchKeys_[i] = held;
-                input.setKey(*k, held || keyboard_[i]);
-            }
-        } else if (auto v = TouchControls::virtualOf(control)) {
-            const size_t i = static_cast<size_t>(*v);
-            if (touchVirtual_[i] != held) {
-                touchVirtual_[i] = held;
-                input.setVirtualButton(*v, held);
-            }
-        }
-    }
-    input.setTouchAxes(touch_.axes());
-}
+void Desktop::applyTouch(InputState& input) { feed_.touch(touch_, input); }
 
 void Desktop::updatePointer(Engine&, InputState& input) {
     float s, ox, oy;
@@ -297,11 +270,7 @@ void Desktop::poll(Engine& e, InputState& input) {
                     Renderer::uiTransform(width_, height_, s, ox, oy);
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Keys held while the window loses focus would otherwise stay down.
-                    for (size_t i = 0; i < keyboard_.size(); ++i)
-                        if (keyboard_[i]) {
-                            keyboard_[i] = false;
-                            input.setKey(static_cast<Key>(i), touchKeys_[i]);
-                        }
+                    feed_.releaseKeyboard(input);
                     touch_.releaseAll();
                 }
                 break;

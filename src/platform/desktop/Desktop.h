@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/desktop/InputFeed.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/TouchControls.h"
 
@@ -72,9 +73,7 @@ private:
     TouchControls touch_;
     std::unique_ptr<Pads> pads_;
     std::unique_ptr<class AlAudio> audio_;
-    std::vector<bool> touchKeys_;  // what the touch layer held last, per key
-    std::vector<bool> touchVirtual_;
-    std::vector<bool> keyboard_;  // what the keyboard holds, per key
+    InputFeed feed_;
     bool pendingShot_ = false;
     Vec2 mouse_{};
     bool appliedVisible_ = true;
