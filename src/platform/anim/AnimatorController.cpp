@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/scenes/NearestName.h"
+
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
@@ -28,9 +30,7 @@ struct Reader {
         std::vector<std::string> names(allowed.begin(), allowed.end());
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             if (std::find(names.begin(), names.end(), it.key()) != names.end()) continue;
-            std::string hint = nearestName(it.key(), names);
-            return fail(place + ": unknown key \"" + it.key() + "\"" +
-                        (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)"));
+            return fail(place + ": unknown key \"" + it.key() + "\"" + didYouMean(it.key(), names));
         }
         return true;
     }
@@ -64,9 +64,7 @@ std::vector<std::string> namesOf(const AnimatorController& c, bool states) {
 }
 
 std::string unknownName(const char* what, const std::string& name, const std::vector<std::string>& known) {
-    std::string hint = nearestName(name, known);
-    return std::string("unknown ") + what + " \"" + name + "\"" +
-           (hint.empty() ? "" : " (did you mean \"" + hint + "\"?)");
+    return std::string("unknown ") + what + " \"" + name + "\"" + didYouMean(name, known);
 }
 
 int propertyWidth(AnimatorController::Property p) {
@@ -381,33 +379,6 @@ int loadAnimationControllers(const std::filesystem::path& dir, std::string& erro
     const int n = static_cast<int>(loaded.size());
     for (auto& c : loaded) Assets::add(std::move(c));
     return n;
-}
-
-std::string nearestName(std::string_view name, const std::vector<std::string>& candidates) {
-    auto distance = [](std::string_view a, std::string_view b) {
-        std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-        for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
-        for (size_t i = 1; i <= a.size(); ++i) {
-            cur[0] = i;
-            for (size_t j = 1; j <= b.size(); ++j) {
-                const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                                  std::tolower(static_cast<unsigned char>(b[j - 1]));
-                cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (same ? 0 : 1)});
-            }
-            std::swap(prev, cur);
-        }
-        return prev[b.size()];
-    };
-    std::string best;
-    size_t bestDistance = std::max<size_t>(2, name.size() / 2) + 1;
-    for (auto& c : candidates) {
-        const size_t d = distance(name, c);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-    }
-    return best;
 }
 
 }  // namespace dusk

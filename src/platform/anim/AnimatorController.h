@@ -107,7 +107,4 @@ public:
 // one per line, each naming its file. Returns the number of controllers added, or -1.
 int loadAnimationControllers(const std::filesystem::path& dir, std::string& error);
 
-// The closest of `candidates` to `name` (for "did you mean" hints), or empty when none is close.
-std::string nearestName(std::string_view name, const std::vector<std::string>& candidates);
-
 }  // namespace dusk
