@@ -381,6 +381,11 @@ void Desktop::presentBare() {
     SDL_GL_SwapWindow(win(window_));
 }
 
+std::vector<uint8_t> Desktop::readPixels() {
+    glFinish();
+    return renderer_.readPixels(width_, height_);
+}
+
 bool Desktop::screenshot(const std::filesystem::path& file) {
     glFinish();
     return writePng(file, width_, height_, renderer_.readPixels(width_, height_), true);

@@ -44,6 +44,8 @@ public:
     void presentBare();
     // Reads what was drawn last (call before present swaps it away).
     bool screenshot(const std::filesystem::path& file);
+    // RGBA of what was drawn last, bottom row first.
+    std::vector<uint8_t> readPixels();
     void renderOnly(Engine& e);
 
     bool quitRequested() const { return quit_; }
