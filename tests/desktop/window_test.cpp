@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/desktop/Desktop.h"
+#include "platform/display/Display.h"
 #include "platform/render/Render.h"
 #include "support/Harness.h"
 
@@ -114,6 +115,27 @@ TEST_F(WindowTest, ScreenshotWritesAPng) {
     desk.renderOnly(*h.engine);
     ASSERT_TRUE(desk.screenshot(dir.path() / "shot.png"));
     EXPECT_GT(std::filesystem::file_size(dir.path() / "shot.png"), 100u);
+}
+
+}  // namespace
+}  // namespace dusk::desktop
+
+namespace dusk::desktop {
+namespace {
+
+TEST_F(WindowTest, FullScreenTogglesAndTheDisplayReportsModes) {
+    EXPECT_FALSE(desk.fullscreen());
+    desk.setFullscreen(true);
+    EXPECT_TRUE(desk.fullscreen());
+    EXPECT_TRUE(Display::fullScreen());
+    desk.setFullscreen(false);
+    EXPECT_FALSE(desk.fullscreen());
+    EXPECT_FALSE(Display::modes().empty());
+    const DisplayMode now = Display::current();
+    EXPECT_EQ(now.width, 320);
+    EXPECT_EQ(now.height, 180);
+    EXPECT_TRUE(Display::setMode(400, 240, 0, false));
+    EXPECT_EQ(Display::current().width, 400);
 }
 
 }  // namespace
