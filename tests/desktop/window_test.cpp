@@ -140,3 +140,20 @@ TEST_F(WindowTest, FullScreenTogglesAndTheDisplayReportsModes) {
 
 }  // namespace
 }  // namespace dusk::desktop
+
+namespace dusk::desktop {
+namespace {
+
+TEST_F(WindowTest, ASpriteTooBigForTheAtlasIsSkippedOnceAndTheRestDraws) {
+    std::vector<std::array<uint8_t, 3>> wide(3000, kBlue);
+    sprite(solid("t_huge", wide, 2), {0, 1, 0});
+    sprite(solid("t_red", {kRed}), {0, -0.5f, 0});
+    EXPECT_GT(pixel(160, 90)[0], 150);
+    pixel(160, 90);
+    int lines = 0;
+    for (const std::string& l : LogSink::lines()) lines += l.find("\"t_huge\"") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace dusk::desktop

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
@@ -28,6 +29,7 @@ enum Mode : int {
 
 constexpr int kMaxLights = 16;
 constexpr int kMaxQuads = 1 << 16;
+constexpr int kMaxAtlasHeight = 8192;
 
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -150,11 +152,13 @@ struct Renderer::Impl {
     GLint uViewProj = -1, uVignette = -1, uUiViewProj = -1;
     int atlasW = 2048, atlasH = 0;
     std::unordered_map<const Sprite*, UvRect> slots;
+    std::unordered_set<const Sprite*> rejected;  // too big for the atlas: logged once, never drawn
     std::vector<const Sprite*> missing;
     std::vector<std::unique_ptr<Sprite>> internal;
     const Sprite *white = nullptr, *round = nullptr, *ring = nullptr, *shadow = nullptr, *particle = nullptr;
     FontAtlas font;
     std::vector<Vert> verts;
+    bool warnedFull = false;
 
     // Per frame.
     Vec3 camPos, camRight, camUp, camFwd;
@@ -169,7 +173,7 @@ struct Renderer::Impl {
         if (!s) return nullptr;
         auto it = slots.find(s);
         if (it != slots.end()) return &it->second;
-        missing.push_back(s);
+        if (!rejected.count(s)) missing.push_back(s);
         return nullptr;
     }
     // Ambient plus every light reaching p (only those in `near`, when given).
@@ -352,7 +356,13 @@ void Renderer::Impl::buildAtlas() {
     for (const Sprite* s : missing) all.push_back(s);
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
-    std::erase_if(all, [](const Sprite* s) { return s->width <= 0 || s->height <= 0; });
+    std::erase_if(all, [&](const Sprite* s) {
+        const bool bad = s->width <= 0 || s->height <= 0 || s->width + 4 > atlasW || s->height + 4 > kMaxAtlasHeight;
+        if (bad && rejected.insert(s).second)
+            log("sprite \"" + s->name() + "\" (" + std::to_string(s->width) + "x" + std::to_string(s->height) +
+                ") cannot be drawn: too big for the atlas");
+        return bad;
+    });
     missing.clear();
 
     std::vector<std::pair<int, int>> sizes;
@@ -360,13 +370,17 @@ void Renderer::Impl::buildAtlas() {
     std::vector<AtlasSlot> placed;
     const int used = packAtlas(sizes, atlasW, 2, placed);
     atlasH = 64;
-    while (atlasH < used) atlasH *= 2;
+    while (atlasH < used && atlasH < kMaxAtlasHeight) atlasH *= 2;
     std::vector<uint8_t> px(static_cast<size_t>(atlasW) * atlasH * 4, 0);
     slots.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         const Sprite* s = all[i];
         const AtlasSlot& a = placed[i];
-        if (a.w <= 0 || a.y + a.h > atlasH) continue;
+        if (a.w <= 0 || a.y + a.h + 2 > atlasH) {
+            // The atlas is full: what does not fit is not drawn (said once).
+            if (rejected.insert(s).second) log("sprite \"" + s->name() + "\" cannot be drawn: the atlas is full");
+            continue;
+        }
         const bool hasPixels = s->pixels.size() >= static_cast<size_t>(s->width) * s->height * 4;
         // Copy with a one-pixel border repeated around it, so edges never pick up a neighbour.
         for (int y = -1; y <= a.h; ++y)
@@ -979,6 +993,11 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
         }
     }
     const size_t total = std::min(I.verts.size(), static_cast<size_t>(kMaxQuads) * 4);
+    if (total < I.verts.size() && !I.warnedFull) {
+        I.warnedFull = true;
+        log("too much to draw in one frame: " + std::to_string(I.verts.size() / 4) + " quads, " +
+            std::to_string(kMaxQuads) + " drawn");
+    }
     stats_.quads = static_cast<int>(total / 4);
 
     // Draw.
