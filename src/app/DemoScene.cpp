@@ -321,15 +321,15 @@ bool buildDemo(Engine& e, const std::string&) {
     GameObject* rod = e.create("FishingLine", pond);
     auto* line = rod->addComponent<LineDrawer>();
     line->setPositionCount(5);
-    const Vec3 tip{11.6f, 1.3f, 3.6f}, bob{13.6f, 0.02f, 5.2f};
+    const Vec3 tip{10.4f, 1.2f, 4.1f}, bob{12.2f, 0.02f, 5.6f};
     for (int i = 0; i < 5; ++i) {
         const float t = i / 4.0f;
         Vec3 p = Vec3::lerp(tip, bob, t);
         p.y -= std::sin(t * 3.14159f) * 0.35f;  // the line sags
         line->setPosition(i, p);
     }
-    line->width = 0.025f;
-    line->color = {0.85f, 0.85f, 0.8f, 1};
+    line->width = 0.03f;
+    line->color = {0.95f, 0.95f, 0.9f, 1};
 
     // --- The farmer, with the lantern light that follows him.
     GameObject* farmer = e.create("Player");
