@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
     const Figures d = figures(demoMs);
     const desktop::RenderStats& st = desk.stats();
     std::printf("frame harness: %d frames at %dx%d, vsync off\n", frames, desk.width(), desk.height());
-    std::printf("  scene: %d sprites, %d quads, %d lights, %d draw calls\n", st.sprites, st.quads, st.lights,
-                st.drawCalls);
+    std::printf(
+        "  scene: %zu sprites (%d in view), %zu ground and wall meshes, %d quads drawn, %d lights, %d draw calls\n",
+        engine.registry<SpriteRenderer>().size(), st.sprites, engine.registry<MeshRenderer>().size(), st.quads,
+        st.lights, st.drawCalls);
     std::printf("  bare clear+present: median %.2f ms, p99 %.2f ms, mean %.2f ms\n", b.median, b.p99, b.mean);
     std::printf("  demo scene:         median %.2f ms, p99 %.2f ms, mean %.2f ms\n", d.median, d.p99, d.mean);
     std::printf("  ratio demo/bare:    median %.2fx, p99 %.2fx\n", d.median / b.median, d.p99 / b.p99);
