@@ -13,7 +13,7 @@
 #ifdef DUSK_HAS_DESKTOP
 #include "app/DemoScene.cpp"  // the demo scene registers itself
 #include "platform/core/Log.h"
-#include "platform/desktop/ArtAssets.h"
+#include "platform/scenes/ArtAssets.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Gl.h"
 #include "platform/scenes/SceneList.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     LogSink::captureOnly(true);
-    desktop::loadArtAssets(desktop::defaultAssetsDir());
+    loadArtAssets(defaultAssetsDir());
     Engine engine;
     if (!engine.scenes().loadNow("demo")) {
         std::printf("frame harness: the demo scene did not build\n");

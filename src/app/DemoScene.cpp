@@ -12,7 +12,7 @@
 #include "platform/scenes/SceneList.h"
 #include "platform/ui/UI.h"
 #ifdef DUSK_HAS_DESKTOP
-#include "platform/desktop/ArtAssets.h"
+#include "platform/scenes/ArtAssets.h"
 #endif
 
 namespace dusk {
@@ -158,7 +158,7 @@ Image* panel(Engine& e, GameObject* parent, const char* name, Vec2 center, Vec2 
 
 bool buildDemo(Engine& e, const std::string&) {
 #ifdef DUSK_HAS_DESKTOP
-    if (!Assets::find<Sprite>("grass")) desktop::loadArtAssets(desktop::defaultAssetsDir());
+    if (!Assets::find<Sprite>("grass")) loadArtAssets(defaultAssetsDir());
 #endif
     e.beginBatch();
     Random& rnd = e.random();

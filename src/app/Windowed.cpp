@@ -7,7 +7,7 @@
 
 #include "app/Session.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/ArtAssets.h"
+#include "platform/scenes/ArtAssets.h"
 #include "platform/desktop/Desktop.h"
 #endif
 
@@ -24,7 +24,7 @@ int runWindowed(const AppOptions& options) {
         return 2;
     }
     // Our art is made before any scene asks for it.
-    desktop::loadArtAssets(desktop::defaultAssetsDir());
+    loadArtAssets(defaultAssetsDir());
     std::string error;
     auto session = startSession(options, error);
     if (!session) {

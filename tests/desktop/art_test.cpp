@@ -8,9 +8,9 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/ArtAssets.h"
-#include "platform/desktop/PixelArt.h"
-#include "platform/desktop/SoundSynth.h"
+#include "platform/scenes/ArtAssets.h"
+#include "platform/render/PixelArt.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/render/Sprite.h"
 
 namespace dusk::desktop {

@@ -8,7 +8,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/PixelArt.h"
+#include "platform/render/PixelArt.h"
 #include "platform/desktop/TouchControls.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UI.h"

@@ -4,7 +4,7 @@
 // by name. Bad lines are logged and skipped; the rest still loads.
 #include <filesystem>
 
-namespace dusk::desktop {
+namespace dusk {
 
 struct ArtCounts {
     int sprites = 0, clips = 0, errors = 0;
@@ -14,4 +14,4 @@ struct ArtCounts {
 std::filesystem::path defaultAssetsDir();
 ArtCounts loadArtAssets(const std::filesystem::path& assetsDir);
 
-}  // namespace dusk::desktop
+}  // namespace dusk

@@ -1,4 +1,4 @@
-#include "platform/desktop/ArtAssets.h"
+#include "platform/scenes/ArtAssets.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,11 +8,11 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/PixelArt.h"
-#include "platform/desktop/SoundSynth.h"
+#include "platform/render/PixelArt.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/render/Sprite.h"
 
-namespace dusk::desktop {
+namespace dusk {
 namespace {
 std::vector<std::filesystem::path> filesWith(const std::filesystem::path& dir, const char* ext) {
     std::vector<std::filesystem::path> out;
@@ -63,4 +63,4 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
     return n;
 }
 
-}  // namespace dusk::desktop
+}  // namespace dusk

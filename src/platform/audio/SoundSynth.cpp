@@ -1,10 +1,10 @@
-#include "platform/desktop/SoundSynth.h"
+#include "platform/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace dusk::desktop {
+namespace dusk {
 namespace {
 constexpr float kTau = 6.28318530718f;
 
@@ -207,4 +207,4 @@ std::vector<float> renderSound(const SoundRecipe& recipe) {
     return out;
 }
 
-}  // namespace dusk::desktop
+}  // namespace dusk

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dusk::desktop {
+namespace dusk {
 
 struct SynthLayer {
     enum class Wave { Sine, Square, Saw, Triangle, Noise } wave = Wave::Sine;
@@ -50,4 +50,4 @@ SoundRecipeResult parseSoundRecipes(std::string_view text, std::string_view file
 // Mono samples in [-1, 1]; a peak above 1 is scaled down to 0.98 rather than clipped.
 std::vector<float> renderSound(const SoundRecipe& recipe);
 
-}  // namespace dusk::desktop
+}  // namespace dusk

@@ -1,4 +1,4 @@
-#include "platform/desktop/PixelArt.h"
+#include "platform/render/PixelArt.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <numeric>
 #include <sstream>
 
-namespace dusk::desktop {
+namespace dusk {
 namespace {
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -168,4 +168,4 @@ int packAtlas(const std::vector<std::pair<int, int>>& sizes, int atlasWidth, int
     return sizes.empty() ? 0 : y + shelf + padding;
 }
 
-}  // namespace dusk::desktop
+}  // namespace dusk

@@ -20,7 +20,7 @@
 
 #include "platform/core/Math.h"
 
-namespace dusk::desktop {
+namespace dusk {
 
 struct PixelImage {
     std::string name;
@@ -46,4 +46,4 @@ struct AtlasSlot {
 int packAtlas(const std::vector<std::pair<int, int>>& sizes, int atlasWidth, int padding,
               std::vector<AtlasSlot>& slots);
 
-}  // namespace dusk::desktop
+}  // namespace dusk
