@@ -29,26 +29,32 @@ int sceneErrorsCode(const Session& s) { return s.sceneErrors->empty() ? 0 : 2; }
 
 }  // namespace
 
-int runScriptMode(const AppOptions& options) {
+std::optional<Script> readScriptFile(AppOptions& options) {
     if (options.dumpAt) {
         std::fprintf(stderr, "dusk-acre: --dump-at and --script do not go together (use print steps)\n");
-        return 2;
+        return std::nullopt;
     }
     std::ifstream in(options.script, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "dusk-acre: cannot read script %s\n", options.script.c_str());
-        return 2;
+        return std::nullopt;
     }
     const std::string text(std::istreambuf_iterator<char>(in), {});
     std::vector<std::string> errors;
     auto script = parseScript(text, options.script, errors);
     if (!script) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-        return 2;
+        return std::nullopt;
     }
+    if (options.scene.empty()) options.scene = sceneLine(text);
+    if (options.scene.empty()) options.scene = "Game";
+    return script;
+}
+
+int runScriptMode(const AppOptions& options) {
     AppOptions o = options;
-    if (o.scene.empty()) o.scene = sceneLine(text);
-    if (o.scene.empty()) o.scene = "Game";
+    auto script = readScriptFile(o);
+    if (!script) return 2;
     std::string error;
     auto session = startSession(o, error);
     if (!session) {

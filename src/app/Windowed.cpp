@@ -5,6 +5,11 @@
 #ifdef DUSK_HAS_DESKTOP
 #include <chrono>
 
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/ArtAssets.h"
@@ -25,8 +30,11 @@ int runWindowed(const AppOptions& options) {
     }
     // Our art is made before any scene asks for it.
     loadArtAssets(defaultAssetsDir());
+    AppOptions opts = options;
+    std::optional<Script> script;
+    if (!opts.script.empty() && !(script = readScriptFile(opts))) return 2;
     std::string error;
-    auto session = startSession(options, error);
+    auto session = startSession(opts, error);
     if (!session) {
         std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
         return 2;
@@ -47,6 +55,9 @@ int runWindowed(const AppOptions& options) {
         return 2;
     }
     desk.attach(engine);
+    // A scenario script in a window: the same steps and expectations, at the window's pace.
+    std::unique_ptr<ScriptPlayer> player;
+    if (script) player = std::make_unique<ScriptPlayer>(engine, *script, std::cout);
 
     const bool shooting = !options.screenshot.empty();
     const double shootAt = options.screenshotAt.value_or(0.0);
@@ -60,6 +71,10 @@ int runWindowed(const AppOptions& options) {
         // A screenshot run steps the clock evenly, so the picture is the same however fast GL draws.
         if (shooting) elapsed = options.frameTime;
         engine.frame(elapsed);
+        if (player) {
+            player->afterFrame();
+            if (player->finished(elapsed)) break;
+        }
         if (shooting && (engine.time().time() + 1e-9 >= shootAt || engine.time().realtime() > shootAt + 60)) {
             desk.renderOnly(engine);
             if (desk.screenshot(options.screenshot)) {
@@ -76,6 +91,8 @@ int runWindowed(const AppOptions& options) {
         std::fprintf(stderr, "dusk-acre: the game ended before %.2f s; no screenshot\n", shootAt);
         rc = 1;
     }
+    if (player && player->finish().failures > 0 && rc == 0) rc = 1;
+    player.reset();
     desk.detach(engine);
     session->prefs->save();
     return rc;

@@ -561,13 +561,27 @@ std::string writePath(Engine& engine, const FieldPath& p, const nlohmann::json& 
     return {};
 }
 
-ScriptResult runScript(Engine& engine, const Script& script, double frameTime, std::ostream& out,
-                       const ScriptHooks& hooks) {
-    using K = ScriptStep::Kind;
+struct ScriptPlayer::Impl {
+    Engine& engine;
+    const Script& script;
+    std::ostream& out;
+    ScriptHooks hooks;
     ScriptResult result;
-    if (frameTime <= 0) frameTime = 1.0 / 60.0;
-    const double t0 = engine.time().realtime();
     ScriptedInput input;
+    double t0;
+    size_t next = 0;
+    std::function<void(const ScriptStep&)> exec;
+    Impl(Engine& e, const Script& sc, std::ostream& o, ScriptHooks h)
+        : engine(e), script(sc), out(o), hooks(std::move(h)), t0(e.time().realtime()) {}
+};
+
+ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& out, ScriptHooks hooks)
+    : impl_(std::make_unique<Impl>(engine, script, out, std::move(hooks))) {
+    using K = ScriptStep::Kind;
+    Impl& m = *impl_;
+    const double t0 = m.t0;
+    ScriptedInput& input = m.input;
+    ScriptResult& result = m.result;
     for (const ScriptStep& s : script.steps) {
         const double at = t0 + s.at;
         switch (s.kind) {
@@ -596,127 +610,152 @@ ScriptResult runScript(Engine& engine, const Script& script, double frameTime, s
         }
     }
     engine.addInputSource(&input);
+    Impl* self = impl_.get();
+    m.exec = [self, &engine, &script, &out, &result, t0](const ScriptStep& step) {
+        const ScriptHooks& hooks = self->hooks;
+        auto where = [&](const ScriptStep& s) { return script.file + ":" + std::to_string(s.line) + ": "; };
+        auto failed = [&](const ScriptStep& s, const std::string& why) {
+            ++result.failures;
+            char t[32];
+            std::snprintf(t, sizeof t, "%.3f", engine.time().realtime() - t0);
+            out << where(s) << "FAILED at " << t << " s: " << s.text << ": " << why << "\n";
+        };
 
-    auto where = [&](const ScriptStep& s) { return script.file + ":" + std::to_string(s.line) + ": "; };
-    auto failed = [&](const ScriptStep& s, const std::string& why) {
-        ++result.failures;
-        char t[32];
-        std::snprintf(t, sizeof t, "%.3f", engine.time().realtime() - t0);
-        out << where(s) << "FAILED at " << t << " s: " << s.text << ": " << why << "\n";
-    };
-
-    auto exec = [&](const ScriptStep& s) {
-        std::string error;
-        switch (s.kind) {
-            case K::Expect: {
-                ++result.expectations;
-                auto actual = readPath(engine, s.path, error);
-                if (!actual) return failed(s, error);
-                std::string why;
-                if (!compare(*actual, s.op, s.value, s.tolerance, why))
-                    failed(s, why.empty() ? "actual " + show(*actual) : why + " (actual " + show(*actual) + ")");
-                return;
-            }
-            case K::ExpectShown:
-            case K::ExpectHidden: {
-                ++result.expectations;
-                GameObject* o = objectAt(engine, s.object, error);
-                if (!o) return failed(s, error);
-                const bool want = s.kind == K::ExpectShown;
-                if (o->activeInHierarchy() != want) {
-                    std::string why = want ? "hidden" : "shown";
-                    if (want && o->activeSelf()) {
-                        for (GameObject* p = o->parent(); p; p = p->parent())
-                            if (!p->activeSelf()) {
-                                why += " (its parent \"" + p->path() + "\" is hidden)";
-                                break;
-                            }
+        auto exec = [&](const ScriptStep& s) {
+            std::string error;
+            switch (s.kind) {
+                case K::Expect: {
+                    ++result.expectations;
+                    auto actual = readPath(engine, s.path, error);
+                    if (!actual) return failed(s, error);
+                    std::string why;
+                    if (!compare(*actual, s.op, s.value, s.tolerance, why))
+                        failed(s, why.empty() ? "actual " + show(*actual) : why + " (actual " + show(*actual) + ")");
+                    return;
+                }
+                case K::ExpectShown:
+                case K::ExpectHidden: {
+                    ++result.expectations;
+                    GameObject* o = objectAt(engine, s.object, error);
+                    if (!o) return failed(s, error);
+                    const bool want = s.kind == K::ExpectShown;
+                    if (o->activeInHierarchy() != want) {
+                        std::string why = want ? "hidden" : "shown";
+                        if (want && o->activeSelf()) {
+                            for (GameObject* p = o->parent(); p; p = p->parent())
+                                if (!p->activeSelf()) {
+                                    why += " (its parent \"" + p->path() + "\" is hidden)";
+                                    break;
+                                }
+                        }
+                        failed(s, "it is " + why);
                     }
-                    failed(s, "it is " + why);
+                    return;
                 }
-                return;
-            }
-            case K::ExpectLog: {
-                ++result.expectations;
-                const std::string text = s.value.get<std::string>();
-                if (LogSink::contains(text)) return;
-                const auto& lines = LogSink::lines();
-                std::vector<std::string> recent(lines.size() > 500 ? lines.end() - 500 : lines.begin(), lines.end());
-                return failed(s, "no such log line" + didYouMean(text, recent));
-            }
-            case K::ExpectSound: {
-                ++result.expectations;
-                if (!hooks.soundsPlayed) return failed(s, "this build records no sounds");
-                std::vector<std::string> clips, pitches;
-                for (const PlayedSound& p : hooks.soundsPlayed()) {
-                    clips.push_back(p.clip);
-                    if (p.clip != s.clip) continue;
-                    const bool pitchOk = !s.pitch || std::fabs(p.pitch - *s.pitch) <= 1e-3;
-                    const bool volumeOk = !s.volume || std::fabs(p.volume - *s.volume) <= 1e-3;
-                    if (pitchOk && volumeOk) return;
-                    char b[64];
-                    std::snprintf(b, sizeof b, "pitch %g volume %g", p.pitch, p.volume);
-                    pitches.emplace_back(b);
+                case K::ExpectLog: {
+                    ++result.expectations;
+                    const std::string text = s.value.get<std::string>();
+                    if (LogSink::contains(text)) return;
+                    const auto& lines = LogSink::lines();
+                    std::vector<std::string> recent(lines.size() > 500 ? lines.end() - 500 : lines.begin(), lines.end());
+                    return failed(s, "no such log line" + didYouMean(text, recent));
                 }
-                if (pitches.empty()) return failed(s, "\"" + s.clip + "\" was not played" + didYouMean(s.clip, clips));
-                std::string list;
-                for (auto& p : pitches) list += (list.empty() ? "" : ", ") + p;
-                return failed(s, "\"" + s.clip + "\" played with " + list);
+                case K::ExpectSound: {
+                    ++result.expectations;
+                    if (!hooks.soundsPlayed) return failed(s, "this build records no sounds");
+                    std::vector<std::string> clips, pitches;
+                    for (const PlayedSound& p : hooks.soundsPlayed()) {
+                        clips.push_back(p.clip);
+                        if (p.clip != s.clip) continue;
+                        const bool pitchOk = !s.pitch || std::fabs(p.pitch - *s.pitch) <= 1e-3;
+                        const bool volumeOk = !s.volume || std::fabs(p.volume - *s.volume) <= 1e-3;
+                        if (pitchOk && volumeOk) return;
+                        char b[64];
+                        std::snprintf(b, sizeof b, "pitch %g volume %g", p.pitch, p.volume);
+                        pitches.emplace_back(b);
+                    }
+                    if (pitches.empty()) return failed(s, "\"" + s.clip + "\" was not played" + didYouMean(s.clip, clips));
+                    std::string list;
+                    for (auto& p : pitches) list += (list.empty() ? "" : ", ") + p;
+                    return failed(s, "\"" + s.clip + "\" played with " + list);
+                }
+                case K::Print: {
+                    auto v = readPath(engine, s.path, error);
+                    if (!v) return failed(s, error);
+                    out << where(s) << s.path.text << " = " << jsonText(*v) << "\n";
+                    return;
+                }
+                case K::Set: {
+                    error = writePath(engine, s.path, s.value);
+                    if (!error.empty()) failed(s, error);
+                    return;
+                }
+                case K::Call: {
+                    Component* c = componentAt(engine, s.path, error);
+                    if (!c) return failed(s, error);
+                    auto fn = findOperation(*c, s.path.field);
+                    if (!fn)
+                        return failed(s, "component \"" + s.path.component + "\" has no operation \"" + s.path.field +
+                                             "\"" + didYouMean(s.path.field, operationNames(*c)));
+                    fn();
+                    return;
+                }
+                case K::Click: {
+                    if (!hooks.click) return failed(s, "this build has no UI system to click through");
+                    error = hooks.click(s.object);
+                    if (!error.empty()) failed(s, error);
+                    return;
+                }
+                case K::Teleport: {
+                    GameObject* o = objectAt(engine, s.object, error);
+                    if (!o) return failed(s, error);
+                    o->setPosition({static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.z)});
+                    return;
+                }
+                default:
+                    return;  // input steps are in the timeline already
             }
-            case K::Print: {
-                auto v = readPath(engine, s.path, error);
-                if (!v) return failed(s, error);
-                out << where(s) << s.path.text << " = " << jsonText(*v) << "\n";
-                return;
-            }
-            case K::Set: {
-                error = writePath(engine, s.path, s.value);
-                if (!error.empty()) failed(s, error);
-                return;
-            }
-            case K::Call: {
-                Component* c = componentAt(engine, s.path, error);
-                if (!c) return failed(s, error);
-                auto fn = findOperation(*c, s.path.field);
-                if (!fn)
-                    return failed(s, "component \"" + s.path.component + "\" has no operation \"" + s.path.field +
-                                         "\"" + didYouMean(s.path.field, operationNames(*c)));
-                fn();
-                return;
-            }
-            case K::Click: {
-                if (!hooks.click) return failed(s, "this build has no UI system to click through");
-                error = hooks.click(s.object);
-                if (!error.empty()) failed(s, error);
-                return;
-            }
-            case K::Teleport: {
-                GameObject* o = objectAt(engine, s.object, error);
-                if (!o) return failed(s, error);
-                o->setPosition({static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.z)});
-                return;
-            }
-            default:
-                return;  // input steps are in the timeline already
-        }
-    };
+        };
 
-    size_t next = 0;
-    auto runDue = [&] {
-        const double now = engine.time().realtime();
-        while (next < script.steps.size() && t0 + script.steps[next].at <= now + kTimeEpsilon)
-            exec(script.steps[next++]);
+
+        exec(step);
     };
-    runDue();
-    const double end = t0 + script.lastTime() + frameTime;
-    while (engine.time().realtime() < end - kTimeEpsilon && !engine.quitRequested()) {
-        engine.frame(frameTime);
-        runDue();
+    afterFrame();
+}
+
+ScriptPlayer::~ScriptPlayer() { impl_->engine.removeInputSource(&impl_->input); }
+
+void ScriptPlayer::afterFrame() {
+    Impl& m = *impl_;
+    const double now = m.engine.time().realtime();
+    while (m.next < m.script.steps.size() && m.t0 + m.script.steps[m.next].at <= now + kTimeEpsilon)
+        m.exec(m.script.steps[m.next++]);
+}
+
+bool ScriptPlayer::finished(double frameTime) const {
+    return impl_->engine.time().realtime() >= impl_->t0 + impl_->script.lastTime() + frameTime - kTimeEpsilon;
+}
+
+ScriptResult ScriptPlayer::finish() {
+    Impl& m = *impl_;
+    for (; m.next < m.script.steps.size(); ++m.next) {
+        const ScriptStep& s = m.script.steps[m.next];
+        ++m.result.failures;
+        m.out << m.script.file << ":" << s.line << ": FAILED: " << s.text << ": not reached: the game quit first\n";
     }
-    for (; next < script.steps.size(); ++next) failed(script.steps[next], "not reached: the game quit first");
-    engine.removeInputSource(&input);
-    out << script.file << ": " << result.expectations << " expectations, " << result.failures << " failed\n";
-    return result;
+    m.out << m.script.file << ": " << m.result.expectations << " expectations, " << m.result.failures << " failed\n";
+    return m.result;
+}
+
+ScriptResult runScript(Engine& engine, const Script& script, double frameTime, std::ostream& out,
+                       const ScriptHooks& hooks) {
+    if (frameTime <= 0) frameTime = 1.0 / 60.0;
+    ScriptPlayer player(engine, script, out, hooks);
+    while (!player.finished(frameTime) && !engine.quitRequested()) {
+        engine.frame(frameTime);
+        player.afterFrame();
+    }
+    return player.finish();
 }
 
 }  // namespace dusk

@@ -15,6 +15,7 @@
 // Times are unscaled seconds since the scene started. The full format is in
 // assets/README.md.
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -108,6 +109,25 @@ ScriptHooks defaultScriptHooks();
 struct ScriptResult {
     int expectations = 0;
     int failures = 0;  // failed expectations and steps that could not be done
+};
+
+// Plays a script against an engine whose frames someone else runs (a window):
+// call afterFrame() after each frame until finished(), then finish().
+class ScriptPlayer {
+public:
+    ScriptPlayer(Engine& engine, const Script& script, std::ostream& out, ScriptHooks hooks = defaultScriptHooks());
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+    void afterFrame();
+    // One frame past the last step.
+    bool finished(double frameTime) const;
+    // Reports steps never reached and the summary line.
+    ScriptResult finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Runs the script on the engine's current scene at a fixed frame time, until
