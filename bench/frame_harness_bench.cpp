@@ -14,6 +14,7 @@
 #include "app/DemoScene.cpp"  // the demo scene registers itself
 #include "platform/core/Log.h"
 #include "platform/scenes/ArtAssets.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Gl.h"
 #include "platform/scenes/SceneList.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     LogSink::captureOnly(true);
-    loadArtAssets(defaultAssetsDir());
+    loadArtAssets(assetsDir());
     Engine engine;
     if (!engine.scenes().loadNow("demo")) {
         std::printf("frame harness: the demo scene did not build\n");

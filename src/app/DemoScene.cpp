@@ -13,6 +13,7 @@
 #include "platform/ui/UI.h"
 #ifdef DUSK_HAS_DESKTOP
 #include "platform/scenes/ArtAssets.h"
+#include "platform/scenes/SceneFile.h"
 #endif
 
 namespace dusk {
@@ -158,7 +159,7 @@ Image* panel(Engine& e, GameObject* parent, const char* name, Vec2 center, Vec2 
 
 bool buildDemo(Engine& e, const std::string&) {
 #ifdef DUSK_HAS_DESKTOP
-    if (!Assets::find<Sprite>("grass")) loadArtAssets(defaultAssetsDir());
+    if (!Assets::find<Sprite>("grass")) loadArtAssets(assetsDir());
 #endif
     e.beginBatch();
     Random& rnd = e.random();

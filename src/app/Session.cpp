@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/scenes/SceneFile.h"
+#include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {
@@ -36,6 +37,8 @@ std::unique_ptr<Session> startSession(const AppOptions& options, std::string& er
     e.prefs = s->prefs.get();
     if (options.seed) e.random().setSeed(*options.seed);
     const std::filesystem::path assets = assetsDir();
+    // Our art, sounds and animations are made before any scene asks for them.
+    if (!loadGameAssets(assets, error)) return nullptr;
     const std::filesystem::path list = assets / "scenes" / "list.json";
     std::error_code ec;
     if (std::filesystem::exists(list, ec)) {

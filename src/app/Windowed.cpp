@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/ArtAssets.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/desktop/Desktop.h"
 #endif
 
@@ -28,8 +29,6 @@ int runWindowed(const AppOptions& options) {
         std::fprintf(stderr, "set DISPLAY or use --headless\n");
         return 2;
     }
-    // Our art is made before any scene asks for it.
-    loadArtAssets(defaultAssetsDir());
     AppOptions opts = options;
     std::optional<Script> script;
     if (!opts.script.empty() && !(script = readScriptFile(opts))) return 2;

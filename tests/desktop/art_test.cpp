@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/ArtAssets.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/render/PixelArt.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/render/Sprite.h"
@@ -195,7 +196,7 @@ TEST(Synth, NoiseIsRepeatableBySeed) {
 TEST(ShippedArt, LoadsWithoutErrorsAndHasWhatTheGameDraws) {
     LogSink::captureOnly(true);
     LogSink::clear();
-    const ArtCounts n = loadArtAssets(defaultAssetsDir());
+    const ArtCounts n = loadArtAssets(assetsDir());
     EXPECT_EQ(n.errors, 0) << (LogSink::lines().empty() ? "" : LogSink::lines().front());
     EXPECT_GE(n.sprites, 20);
     EXPECT_GE(n.clips, 4);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/render/PixelArt.h"
@@ -30,14 +31,6 @@ std::string readAll(const std::filesystem::path& p) {
 }
 }  // namespace
 
-std::filesystem::path defaultAssetsDir() {
-    if (const char* env = std::getenv("DUSK_ASSETS_DIR"); env && *env) return env;
-#ifdef DUSK_SOURCE_DIR
-    return std::filesystem::path(DUSK_SOURCE_DIR) / "assets";
-#else
-    return "assets";
-#endif
-}
 
 ArtCounts loadArtAssets(const std::filesystem::path& dir) {
     ArtCounts n;
@@ -61,6 +54,24 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
         }
     }
     return n;
+}
+
+bool loadGameAssets(const std::filesystem::path& dir, std::string& error) {
+    // Assets live for the whole process: later sessions (a test, a scene reload) reuse them.
+    static bool loaded = false;
+    static std::string firstError;
+    if (!loaded) {
+        loaded = true;
+        loadArtAssets(dir);
+        std::string animError;
+        std::error_code ec;
+        // A data folder without animations (a test's) simply has none.
+        if (std::filesystem::is_directory(dir / "animations", ec) &&
+            loadAnimationControllers(dir / "animations", animError) < 0)
+            firstError = animError;
+    }
+    error = firstError;
+    return firstError.empty();
 }
 
 }  // namespace dusk
