@@ -10,30 +10,6 @@ namespace dusk {
 namespace {
 using Ctl = AnimatorController;
 
-// Finds a public operation by name in a component's field list.
-class OperationFinder final : public FieldVisitor {
-public:
-    explicit OperationFinder(const std::string& name) : name_(name) {}
-    std::function<void()> found;
-    void field(const char*, bool&) override {}
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec2&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Color&) override {}
-    void field(const char*, Ref<GameObject>&) override {}
-    void componentRef(const char*, ComponentRefSlot&) override {}
-    void asset(const char*, AssetSlot&) override {}
-    void list(const char*, ListSlot&) override {}
-    void operation(const char* name, const std::function<void()>& fn) override {
-        if (!found && name_ == name) found = fn;
-    }
-
-private:
-    const std::string& name_;
-};
-
 // Linear between keys; held before the first and after the last.
 void sample(const Ctl::Track& t, float time, float out[4]) {
     const auto& k = t.keys;
@@ -59,25 +35,17 @@ void sample(const Ctl::Track& t, float time, float out[4]) {
 
 // Writes the frame sprite and tint into a sprite renderer through its field list, so the
 // animator needs nothing of the renderer but its registered name and field names.
-class RendererWriter final : public FieldVisitor {
+class RendererWriter final : public NullFieldVisitor {
 public:
     const Asset* sprite = nullptr;
     const Color* color = nullptr;
-    void field(const char*, bool&) override {}
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec2&) override {}
-    void field(const char*, Vec3&) override {}
+    using NullFieldVisitor::field;
     void field(const char* name, Color& c) override {
         if (color && std::string_view(name) == "color") c = *color;
     }
-    void field(const char*, Ref<GameObject>&) override {}
-    void componentRef(const char*, ComponentRefSlot&) override {}
     void asset(const char* name, AssetSlot& slot) override {
         if (sprite && std::string_view(name) == "sprite" && slot.kind() == AssetKind::Sprite) slot.set(sprite);
     }
-    void list(const char*, ListSlot&) override {}
 };
 
 // The world sprite, or else the UI image, that an animation on this object draws into.
@@ -231,11 +199,10 @@ void Animator::callOperation(const std::string& name) {
     bool any = false;
     for (Behaviour* b : o->getComponents<Behaviour>()) {
         if (!b->isActiveAndEnabled()) continue;
-        OperationFinder finder(name);
-        b->reflect(finder);
-        if (!finder.found) continue;
+        auto fn = findOperation(*b, name);
+        if (!fn) continue;
         any = true;
-        finder.found();
+        fn();
     }
     if (!any) logOnce("animation event \"" + name + "\" on " + o->path() + ": no enabled behaviour has that operation");
 }

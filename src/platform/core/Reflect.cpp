@@ -1,6 +1,36 @@
 #include "platform/core/Reflect.h"
 
+#include "platform/core/Component.h"
+
 namespace dusk {
+
+namespace {
+class OperationFinder final : public NullFieldVisitor {
+public:
+    explicit OperationFinder(std::string_view name) : name_(name) {}
+    std::function<void()> found;
+    std::vector<std::string> names;
+    void operation(const char* n, const std::function<void()>& fn) override {
+        names.emplace_back(n);
+        if (!found && name_ == n) found = fn;
+    }
+
+private:
+    std::string_view name_;
+};
+}  // namespace
+
+std::function<void()> findOperation(Component& c, std::string_view name) {
+    OperationFinder f(name);
+    c.reflect(f);
+    return f.found;
+}
+
+std::vector<std::string> operationNames(Component& c) {
+    OperationFinder f({});
+    c.reflect(f);
+    return f.names;
+}
 
 TypeRegistry::Store& TypeRegistry::store() {
     static Store s;

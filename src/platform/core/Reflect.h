@@ -163,6 +163,26 @@ void FieldVisitor::operator()(const char* name, T& value) {
     }
 }
 
+// Ignores every field; derive from it to look at only some.
+class NullFieldVisitor : public FieldVisitor {
+public:
+    void field(const char*, bool&) override {}
+    void field(const char*, int&) override {}
+    void field(const char*, float&) override {}
+    void field(const char*, std::string&) override {}
+    void field(const char*, Vec2&) override {}
+    void field(const char*, Vec3&) override {}
+    void field(const char*, Color&) override {}
+    void field(const char*, Ref<GameObject>&) override {}
+    void componentRef(const char*, ComponentRefSlot&) override {}
+    void asset(const char*, AssetSlot&) override {}
+    void list(const char*, ListSlot&) override {}
+};
+
+// A component's public operation by name (empty when it has none), and all their names.
+std::function<void()> findOperation(Component& c, std::string_view name);
+std::vector<std::string> operationNames(Component& c);
+
 // Component types by name, for scene files and scripts.
 struct TypeInfo {
     std::string name;

@@ -40,29 +40,6 @@ public:
     void operation(const char* n, const std::function<void()>&) override { operations.emplace_back(n); }
 };
 
-class OperationFinder final : public FieldVisitor {
-public:
-    explicit OperationFinder(std::string_view name) : name_(name) {}
-    std::function<void()> found;
-    void field(const char*, bool&) override {}
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec2&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Color&) override {}
-    void field(const char*, Ref<GameObject>&) override {}
-    void componentRef(const char*, ComponentRefSlot&) override {}
-    void asset(const char*, AssetSlot&) override {}
-    void list(const char*, ListSlot&) override {}
-    void operation(const char* n, const std::function<void()>& fn) override {
-        if (!found && name_ == n) found = fn;
-    }
-
-private:
-    std::string_view name_;
-};
-
 // Writes JSON values into fields. Inside a list, element_ is the value of the
 // element being visited, whatever name it is visited under.
 class FieldWriter final : public FieldVisitor {
@@ -385,18 +362,6 @@ std::vector<std::string> fieldNames(Component& c) {
     NameCollector n;
     c.reflect(n);
     return n.names;
-}
-
-std::function<void()> findOperation(Component& c, std::string_view name) {
-    OperationFinder f(name);
-    c.reflect(f);
-    return f.found;
-}
-
-std::vector<std::string> operationNames(Component& c) {
-    NameCollector n;
-    c.reflect(n);
-    return n.operations;
 }
 
 std::string componentPath(const Component& c) {

@@ -67,8 +67,6 @@ std::optional<Json> readField(Component& c, std::string_view name);
 std::vector<std::string> fieldNames(Component& c);
 
 // Public operations (buttons, animation events, scripts).
-std::function<void()> findOperation(Component& c, std::string_view name);
-std::vector<std::string> operationNames(Component& c);
 
 // A component's path as a component reference value: "Player/playerController".
 std::string componentPath(const Component& c);

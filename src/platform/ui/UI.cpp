@@ -20,30 +20,6 @@ const TypeRegistrar<Dropdown> regDropdown("Dropdown");
 // Before the ad SDK (90): a full-screen test ad takes the input before the UI does.
 const SystemRegistrar<UISystem> regUI("ui", 80);
 
-// Finds one reflected operation by name.
-class OperationFinder final : public FieldVisitor {
-public:
-    explicit OperationFinder(std::string_view name) : name_(name) {}
-    void field(const char*, bool&) override {}
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec2&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Color&) override {}
-    void field(const char*, Ref<GameObject>&) override {}
-    void componentRef(const char*, ComponentRefSlot&) override {}
-    void asset(const char*, AssetSlot&) override {}
-    void list(const char*, ListSlot&) override {}
-    void operation(const char* name, const std::function<void()>& fn) override {
-        if (!found && name_ == name) found = fn;
-    }
-    std::function<void()> found;
-
-private:
-    std::string_view name_;
-};
-
 int canvasOrder(const GameObject* o) {
     for (; o; o = o->parent())
         if (auto* c = o->getComponent<Canvas>()) return c->sortingOrder;
@@ -76,14 +52,13 @@ bool invokeBinding(std::string_view binding) {
     }
     for (auto& c : o->components()) {
         if (c->typeName() != type) continue;
-        OperationFinder finder(op);
-        c->reflect(finder);
-        if (!finder.found) {
+        auto fn = findOperation(*c, op);
+        if (!fn) {
             log("UI: bound operation \"" + std::string(binding) + "\": " + std::string(type) + " has no operation " +
                 std::string(op));
             return false;
         }
-        finder.found();
+        fn();
         return true;
     }
     log("UI: bound operation \"" + std::string(binding) + "\": no " + std::string(type) + " on " + std::string(path));
