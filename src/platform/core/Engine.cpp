@@ -223,27 +223,30 @@ std::vector<GameObject*> Engine::roots() const {
 namespace {
 using ListValue = std::vector<struct FieldValue>;
 struct FieldValue {
-    std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Object*, const Asset*, ListValue> v;
+    using Variant = std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Object*, const Asset*, ListValue>;
+    template <class T>
+    explicit FieldValue(T x) : v(std::in_place_type<T>, std::move(x)) {}
+    Variant v;
 };
 
 // Records a component's fields in visiting order.
 class FieldRecorder final : public FieldVisitor {
 public:
     std::vector<FieldValue> values;
-    void field(const char*, bool& x) override { values.push_back({x}); }
-    void field(const char*, int& x) override { values.push_back({x}); }
-    void field(const char*, float& x) override { values.push_back({x}); }
-    void field(const char*, std::string& x) override { values.push_back({x}); }
-    void field(const char*, Vec2& x) override { values.push_back({x}); }
-    void field(const char*, Vec3& x) override { values.push_back({x}); }
-    void field(const char*, Color& x) override { values.push_back({x}); }
-    void field(const char*, Ref<GameObject>& x) override { values.push_back({static_cast<Object*>(x.get())}); }
-    void componentRef(const char*, ComponentRefSlot& s) override { values.push_back({static_cast<Object*>(s.get())}); }
-    void asset(const char*, AssetSlot& s) override { values.push_back({s.get()}); }
+    void field(const char*, bool& x) override { values.emplace_back(x); }
+    void field(const char*, int& x) override { values.emplace_back(x); }
+    void field(const char*, float& x) override { values.emplace_back(x); }
+    void field(const char*, std::string& x) override { values.emplace_back(x); }
+    void field(const char*, Vec2& x) override { values.emplace_back(x); }
+    void field(const char*, Vec3& x) override { values.emplace_back(x); }
+    void field(const char*, Color& x) override { values.emplace_back(x); }
+    void field(const char*, Ref<GameObject>& x) override { values.emplace_back(static_cast<Object*>(x.get())); }
+    void componentRef(const char*, ComponentRefSlot& s) override { values.emplace_back(static_cast<Object*>(s.get())); }
+    void asset(const char*, AssetSlot& s) override { values.emplace_back(s.get()); }
     void list(const char* name, ListSlot& s) override {
         FieldRecorder inner;
         for (size_t i = 0; i < s.size(); ++i) s.visitElement(i, inner, name);
-        values.push_back({std::move(inner.values)});
+        values.emplace_back(std::move(inner.values));
     }
 };
 
