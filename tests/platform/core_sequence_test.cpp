@@ -291,3 +291,47 @@ TEST(Objects, TransformsTagsPathsAndClones) {
 
 }  // namespace
 }  // namespace dusk
+
+namespace dusk {
+namespace {
+
+class Linked : public Behaviour {
+public:
+    int seeds = 0;
+    Ref<GameObject> inside;   // points into its own tree
+    Ref<GameObject> outside;  // points elsewhere
+    std::vector<float> steps;
+    void reflect(FieldVisitor& v) override {
+        Behaviour::reflect(v);
+        v("seeds", seeds);
+        v("inside", inside);
+        v("outside", outside);
+        v("steps", steps);
+    }
+};
+const TypeRegistrar<Linked> kLinkedReg("testLinked");
+
+TEST(Objects, CloneCopiesFieldsAndMapsReferencesIntoTheCopy) {
+    test::Harness h;
+    GameObject* world = h.engine->create("World");
+    GameObject* tmpl = h.engine->create("Crow");
+    GameObject* beak = h.engine->create("Beak", tmpl);
+    auto* l = tmpl->addComponent<Linked>();
+    l->seeds = 5;
+    l->inside = beak;
+    l->outside = world;
+    l->steps = {0.5f, 1.5f};
+    l->setEnabled(false);
+    GameObject* copy = h.engine->clone(*tmpl);
+    auto* c = copy->getComponent<Linked>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->seeds, 5);
+    EXPECT_EQ(c->inside.get(), copy->findChild("Beak"));
+    EXPECT_NE(c->inside.get(), beak);
+    EXPECT_EQ(c->outside.get(), world);
+    EXPECT_EQ(c->steps, (std::vector<float>{0.5f, 1.5f}));
+    EXPECT_FALSE(c->enabled());
+}
+
+}  // namespace
+}  // namespace dusk
