@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Until the menus exist, play starts in the game scene.
+ARGS ?= --scene Game
 
 .PHONY: play test build setup sanitize bench clean
 
@@ -25,7 +27,7 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON"
 
 bench: build
-	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/core_bench $(BUILD)/nav_bench; do echo "== $$b"; $$b; done
 
 clean:
 	@rm -rf $(BUILD) build-asan
