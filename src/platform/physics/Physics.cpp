@@ -307,4 +307,10 @@ void Physics::dispatchContacts() {
     for (const Pair& p : left) deliver(p, ContactKind::Exit);
 }
 
+// Scene files name colliders and the character mover by these.
+static const TypeRegistrar<BoxCollider> regBox("BoxCollider");
+static const TypeRegistrar<SphereCollider> regSphere("SphereCollider");
+static const TypeRegistrar<CapsuleCollider> regCapsule("CapsuleCollider");
+static const TypeRegistrar<CharacterMover> regMover("CharacterMover");
+
 }  // namespace dusk

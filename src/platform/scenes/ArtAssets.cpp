@@ -39,8 +39,10 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
         for (const std::string& e : r.errors) log(e);
         n.errors += static_cast<int>(r.errors.size());
         for (PixelImage& img : r.images) {
-            Assets::add(std::make_unique<Sprite>(img.name, img.width, img.height, std::move(img.rgba), img.pivot,
-                                                 img.pixelsPerUnit));
+            const Asset* sprite = Assets::add(std::make_unique<Sprite>(
+                img.name, img.width, img.height, std::move(img.rgba), img.pivot, img.pixelsPerUnit));
+            // Scene files name a tile's or wall's material by its sprite: every sprite is also an opaque material.
+            Assets::add(std::make_unique<Material>(img.name, Color::white(), static_cast<const Sprite*>(sprite)));
             ++n.sprites;
         }
     }
