@@ -71,6 +71,7 @@ GameObject* Engine::create(std::string name, GameObject* parent) {
 }
 
 void Engine::componentAttached(Component* c) {
+    if (dynamic_cast<CharacterMover*>(c) || dynamic_cast<BodyMarker*>(c)) ++c->owner_->bodies_;
     c->onAttach();
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.add(b);
     c->refreshActive();
@@ -82,6 +83,7 @@ void Engine::componentDetaching(Component* c) {
         c->onDisable();
     }
     c->onDetach();
+    if (dynamic_cast<CharacterMover*>(c) || dynamic_cast<BodyMarker*>(c)) --c->owner_->bodies_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.remove(b);
 }
 

@@ -26,13 +26,41 @@ GameObject* GameObject::root() {
     return o;
 }
 
+const Mat3& GameObject::localMatrix() const {
+    if (!localMatrixValid_ || !(cachedAngles_ == localEulerAngles) || !(cachedScale_ == localScale)) {
+        localMatrix_ = Mat3::rotationEuler(localEulerAngles) * Mat3::scale(localScale);
+        cachedAngles_ = localEulerAngles;
+        cachedScale_ = localScale;
+        localMatrixValid_ = true;
+    }
+    return localMatrix_;
+}
+
+void GameObject::worldTransform(Vec3& position, Mat3& matrix) const {
+    const GameObject* chain[64];
+    int n = 0;
+    for (const GameObject* o = this; o && n < 64; o = o->parent_) chain[n++] = o;
+    position = chain[n - 1]->localPosition;
+    matrix = chain[n - 1]->localMatrix();
+    for (int i = n - 2; i >= 0; --i) {
+        position += matrix * chain[i]->localPosition;
+        matrix = matrix * chain[i]->localMatrix();
+    }
+}
+
 Mat3 GameObject::worldMatrix() const {
-    Mat3 local = Mat3::rotationEuler(localEulerAngles) * Mat3::scale(localScale);
-    return parent_ ? parent_->worldMatrix() * local : local;
+    Vec3 p;
+    Mat3 m;
+    worldTransform(p, m);
+    return m;
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? parent_->position() + parent_->worldMatrix() * localPosition : localPosition;
+    if (!parent_) return localPosition;
+    Vec3 p;
+    Mat3 m;
+    parent_->worldTransform(p, m);
+    return p + m * localPosition;
 }
 
 void GameObject::setPosition(Vec3 world) {
@@ -40,7 +68,10 @@ void GameObject::setPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    localPosition = parent_->worldMatrix().inverse() * (world - parent_->position());
+    Vec3 p;
+    Mat3 m;
+    parent_->worldTransform(p, m);
+    localPosition = m.inverse() * (world - p);
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -35,8 +35,17 @@ public:
     Vec3 position() const;
     void setPosition(Vec3 world);
     Mat3 worldMatrix() const;  // rotation and scale down the tree
+    // World position and matrix in one walk down from the root.
+    void worldTransform(Vec3& position, Mat3& matrix) const;
     Vec3 lossyScale() const;
-    Vec3 transformPoint(Vec3 local) const { return position() + worldMatrix() * local; }
+    Vec3 transformPoint(Vec3 local) const {
+        Vec3 p;
+        Mat3 m;
+        worldTransform(p, m);
+        return p + m * local;
+    }
+    // Carries a character mover or a path agent (kept up to date as components come and go).
+    bool carriesBody() const { return bodies_ > 0; }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -92,6 +101,12 @@ private:
     bool active_ = true;
     bool destroyPending_ = false;
     bool doomed_ = false;
+    int bodies_ = 0;
+    // Rotation-and-scale of this object alone, remade only when its angles or scale change.
+    const Mat3& localMatrix() const;
+    mutable Mat3 localMatrix_;
+    mutable Vec3 cachedAngles_{}, cachedScale_{1, 1, 1};
+    mutable bool localMatrixValid_ = false;
 };
 
 }  // namespace dusk

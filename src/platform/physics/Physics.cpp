@@ -224,10 +224,9 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool in
 }
 
 bool Physics::objectMovesAsBody(const GameObject* object) {
-    for (auto& c : object->components()) {
-        if (dynamic_cast<const CharacterMover*>(c.get()) || dynamic_cast<const BodyMarker*>(c.get())) return true;
+    if (object->carriesBody()) return true;
+    for (auto& c : object->components())
         if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->kinematic) return true;
-    }
     return false;
 }
 
@@ -267,8 +266,17 @@ void Physics::dispatchContacts() {
     };
     std::vector<Entry> live;
     live.reserve(colliders_.size());
+    // A kinematic collider makes its whole object a body.
+    std::vector<const GameObject*> kinematicObjects;
     for (Collider* c : colliders_)
-        if (c->participates()) live.push_back({c, c->prism(), objectMovesAsBody(c->gameObject())});
+        if (c->kinematic && c->participates()) kinematicObjects.push_back(c->gameObject());
+    for (Collider* c : colliders_) {
+        if (!c->participates()) continue;
+        const GameObject* o = c->gameObject();
+        const bool body = o->carriesBody() ||
+                          std::find(kinematicObjects.begin(), kinematicObjects.end(), o) != kinematicObjects.end();
+        live.push_back({c, c->prism(), body});
+    }
 
     std::vector<Pair> now;
     for (size_t i = 0; i < live.size(); ++i) {
