@@ -27,7 +27,7 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON"
 
 bench: build
-	@for b in $(BUILD)/core_bench $(BUILD)/nav_bench; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/core_bench $(BUILD)/nav_bench $(BUILD)/headless_run_bench; do echo "== $$b"; $$b; done
 
 clean:
 	@rm -rf $(BUILD) build-asan
