@@ -53,15 +53,22 @@ int main(int argc, char** argv) {
     using namespace dusk;
     int frames = 600;
     if (argc > 1) frames = std::max(10, std::atoi(argv[1]));
+    const std::string sceneName = argc > 2 ? argv[2] : "demo";
     if (!desktop::Desktop::displayAvailable()) {
         std::printf("frame harness skipped: set DISPLAY (scripts/frame-harness starts Xvfb)\n");
         return 0;
     }
     LogSink::captureOnly(true);
-    loadArtAssets(assetsDir());
+    std::string assetError;
+    if (!loadGameAssets(assetsDir(), assetError)) std::printf("frame harness: %s\n", assetError.c_str());
     Engine engine;
-    if (!engine.scenes().loadNow("demo")) {
-        std::printf("frame harness: the demo scene did not build\n");
+    std::string listError;
+    if (!readSceneList(assetsDir() / "scenes" / "list.json", engine.scenes(), listError))
+        std::printf("frame harness: %s\n", listError.c_str());
+    installSceneFileBuilder(engine.scenes(), assetsDir(),
+                            [](const std::string& m) { std::printf("frame harness: %s\n", m.c_str()); });
+    if (!engine.scenes().loadNow(sceneName)) {
+        std::printf("frame harness: the %s scene did not build\n", sceneName.c_str());
         return 1;
     }
     desktop::DesktopConfig config;
@@ -115,8 +122,9 @@ int main(int argc, char** argv) {
         engine.registry<SpriteRenderer>().size(), st.sprites, engine.registry<MeshRenderer>().size(), st.quads,
         st.lights, st.drawCalls);
     std::printf("  bare clear+present: median %.2f ms, p99 %.2f ms, mean %.2f ms\n", b.median, b.p99, b.mean);
-    std::printf("  demo scene:         median %.2f ms, p99 %.2f ms, mean %.2f ms\n", d.median, d.p99, d.mean);
-    std::printf("  ratio demo/bare:    median %.2fx, p99 %.2fx\n", d.median / b.median, d.p99 / b.p99);
+    std::printf("  %-19s median %.2f ms, p99 %.2f ms, mean %.2f ms\n", (sceneName + " scene:").c_str(), d.median, d.p99,
+                d.mean);
+    std::printf("  ratio scene/bare:   median %.2fx, p99 %.2fx\n", d.median / b.median, d.p99 / b.p99);
     std::printf("  target p99 < 16.7 ms: %s\n", d.p99 < 16.7 ? "met" : "NOT met");
     if (profile)
         std::printf("  per frame: engine %.2f ms, render build %.2f ms, GL finish %.2f ms, bare swap %.2f ms\n",
