@@ -335,3 +335,30 @@ TEST(Objects, CloneCopiesFieldsAndMapsReferencesIntoTheCopy) {
 
 }  // namespace
 }  // namespace dusk
+
+namespace dusk {
+namespace {
+
+class Holder : public Behaviour {
+public:
+    int value = 0;
+};
+
+TEST(Refs, EmptyReferenceUseIsANoOpThatNeverCrashes) {
+    test::Harness h;
+    GameObject* o = h.engine->create("Target");
+    Ref<Holder> ref(o->addComponent<Holder>());
+    h.engine->destroy(o);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.get(), nullptr);
+    ref->value = ref->value + 1;  // two uses in one expression: both land on the same stand-in
+    ref->setEnabled(false);
+    size_t said = 0;
+    for (auto& line : LogSink::lines()) said += line.find("empty reference") != std::string::npos;
+    EXPECT_EQ(said, 1u) << "one line, not one per use";
+    Ref<GameObject> gone;
+    EXPECT_FALSE(gone);
+}
+
+}  // namespace
+}  // namespace dusk

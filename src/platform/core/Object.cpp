@@ -37,7 +37,9 @@ void HandleTable::release(Id id) {
 }
 
 void reportEmptyRef(const std::type_info& type) {
-    log(std::string("empty reference to ") + type.name() + " used; ignored");
+    // Once per type: a missing reference used every frame would otherwise flood the log.
+    static std::set<std::string> reported;
+    if (reported.insert(type.name()).second) log(std::string("empty reference to ") + type.name() + " used; ignored");
 }
 
 }  // namespace dusk

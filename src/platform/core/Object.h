@@ -53,17 +53,16 @@ private:
     HandleTable::Id id_;
 };
 
-// Logs once per call site kind that an empty reference was used; never crashes.
+// Says in one log line (once per type) that an empty reference was used.
 void reportEmptyRef(const std::type_info& type);
 
-// Placeholder that an empty Ref hands out, so a missing scene reference turns
-// writes into no-ops instead of a crash. Reset on every use.
+// The stand-in an empty Ref hands out, so a missing scene reference turns use
+// into a no-op instead of a crash. One per type, never attached, kept for the
+// whole process so that no pointer to it can dangle.
 template <class T>
 T* nullSink() {
     static_assert(std::is_default_constructible_v<T>, "Ref<T>::operator-> needs a default-constructible T");
-    static T* sink = nullptr;
-    delete sink;
-    sink = new T();
+    static T* const sink = new T();
     return sink;
 }
 
