@@ -60,6 +60,8 @@ public:
     void playerSurvived();
     // A panel closed: sprints may start again 0.3 s later.
     void pauseCD();
+    // The same 0.3 s wait, for a panel that runs it among its own sequences (the recycler).
+    Sequence pauseCooldown();
 
     // "{0:00}:{1:00}:{2:00}" of whole hours, minutes and seconds.
     static std::string formatSurvivedTime(float seconds);
@@ -70,7 +72,6 @@ private:
     void playerDead();
     Sequence deathSequence();
     Sequence shakeStop();
-    Sequence pauseCooldown();
     Sequence rechargeDelay();
     void requestShake();
     void setWalkPace(float pace);

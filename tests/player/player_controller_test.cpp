@@ -2,6 +2,7 @@
 // limits, facing and the walk flag, death handling and escape totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/prefs/Prefs.h"
@@ -99,6 +100,64 @@ TEST(PlayerSprint, HeldShiftNeedsANewPressWhileHeldEastRestartsOnAFullBar) {
         ASSERT_GE(ready.size(), 1u);
         // The first frame after the bar is full again.
         EXPECT_NEAR(starts[1] - ready[0], 0.02, 1e-6);
+    }
+}
+
+TEST(PlayerSprint, ReleasingTheRunInputMidSprintDoesNotEndIt) {
+    struct Case {
+        const char* name;
+        bool pad;
+        double heldFor;  // the press, then released
+    };
+    const Case table[] = {{"Left Shift tapped", false, 0},
+                          {"Left Shift held 0.5 s", false, 0.5},
+                          {"east held 0.3 s", true, 0.3},
+                          {"east held 1.5 s", true, 1.5}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        PlayerRig rig;
+        rig.h.input.gamepad(0, true);
+        if (c.pad)
+            rig.h.input.holdPad(0.1, PadButton::East, c.heldFor);
+        else if (c.heldFor > 0)
+            rig.h.input.hold(0.1, Key::LeftShift, c.heldFor);
+        else
+            rig.h.input.press(0.1, Key::LeftShift);
+        double startedAt = -1, endedAt = -1;
+        rig.runWatching(6, [&] {
+            if (rig.pc->isRunning && startedAt < 0) startedAt = rig.clock();
+            if (startedAt >= 0 && !rig.pc->isRunning && endedAt < 0) endedAt = rig.clock();
+        });
+        ASSERT_GE(startedAt, 0);
+        // The whole bar, 100 at 20 a second, whatever the input did after the start.
+        EXPECT_NEAR(endedAt - startedAt, 5, 0.02 + 1e-6);
+    }
+}
+
+TEST(PlayerStaminaBar, FillLagsTheStaminaByTwentyTimesThePreviousFrameTime) {
+    struct Case {
+        double frame;
+        float stamina, maxStamina;
+    };
+    // At 0.1 s frames the factor would be 2: the blend stops at the target.
+    const Case table[] = {{0.02, 40, 100}, {1.0 / 60, 75, 150}, {0.1, 10, 100}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame);
+        PlayerRig rig(c.frame);
+        rig.pc->stamina = c.stamina;
+        rig.pc->maxStamina = c.maxStamina;
+        rig.bar->fillAmount = 1;
+        rig.h.frames(1);  // the first frame: the factor is still 0
+        EXPECT_FLOAT_EQ(rig.bar->fillAmount, 1);
+        const float target = c.stamina / c.maxStamina;
+        const float factor = std::min(1.0f, static_cast<float>(20 * c.frame));
+        float expected = 1;
+        for (int i = 0; i < 10; ++i) {
+            rig.h.frames(1);
+            expected += (target - expected) * factor;
+            EXPECT_NEAR(rig.bar->fillAmount, expected, 1e-5) << "frame " << i;
+        }
+        EXPECT_FLOAT_EQ(rig.pc->stamina, c.stamina);  // nothing drains or refills at rest
     }
 }
 
@@ -360,6 +419,38 @@ TEST(PlayerPanels, PauseCooldownClearsTheDelayAfterPointThreeSeconds) {
     EXPECT_TRUE(rig.pc->pauseDelay);
     rig.h.run(0.04);
     EXPECT_FALSE(rig.pc->pauseDelay);
+}
+
+// A panel that runs the player's cool-down among its own sequences, as the recycler does on closing.
+class cooldownOwner : public Behaviour {
+public:
+    Ref<playerController> player;
+    void closePanel() { startSequence(player->pauseCooldown()); }
+};
+
+TEST(PlayerPanels, TheCooldownStartedByAnotherPanelClearsTheDelayInGameTime) {
+    for (bool pausedMeanwhile : {false, true}) {
+        SCOPED_TRACE(pausedMeanwhile ? "paused during the wait" : "running");
+        PlayerRig rig;
+        auto* panel = rig.h.engine->create("RecyclerPanel")->addComponent<cooldownOwner>();
+        panel->player = rig.pc;
+        rig.h.frames(1);
+        rig.pc->pauseDelay = true;
+        panel->closePanel();
+        EXPECT_EQ(panel->runningSequences(), 1u);
+        EXPECT_EQ(rig.pc->runningSequences(), 0u);
+        rig.h.run(0.1);
+        if (pausedMeanwhile) {
+            rig.h.engine->time().setTimeScale(0);
+            rig.h.run(1);
+            EXPECT_TRUE(rig.pc->pauseDelay);
+            rig.h.engine->time().setTimeScale(1);
+        }
+        rig.h.run(0.18);
+        EXPECT_TRUE(rig.pc->pauseDelay);
+        rig.h.run(0.04);
+        EXPECT_FALSE(rig.pc->pauseDelay);
+    }
 }
 
 }  // namespace
