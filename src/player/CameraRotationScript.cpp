@@ -55,8 +55,10 @@ void CameraRotationScript::update() {
         setTargetTilt(clampTilt(targetTilt + scroll * mouseRotationSpeed));
     if (std::fabs(stickValue) > kLookDeadZone) setTargetTilt(clampTilt(targetTilt - stickValue * gamepadRotationSpeed));
 
-    gameObject()->localEulerAngles.x = lerp(gameObject()->localEulerAngles.x, targetTilt, smoothness);
-    if (followCamera) followCamera->fieldOfView = lerp(followCamera->fieldOfView, targetFov, smoothness);
+    // A blend stays between its ends: a factor past 1 from the scene would swing past the target for ever.
+    const float blend = std::clamp(smoothness, 0.0f, 1.0f);
+    gameObject()->localEulerAngles.x = lerp(gameObject()->localEulerAngles.x, targetTilt, blend);
+    if (followCamera) followCamera->fieldOfView = lerp(followCamera->fieldOfView, targetFov, blend);
 }
 
 static const TypeRegistrar<CameraRotationScript> reg("CameraRotationScript");

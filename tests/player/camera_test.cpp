@@ -131,5 +131,31 @@ TEST(CameraTilt, SceneValuesChangeTheCoupling) {
     EXPECT_FALSE(std::isnan(rig.tilt->targetFov));
 }
 
+TEST(CameraTilt, TheBlendFactorStaysBetweenItsEnds) {
+    struct Case {
+        float smoothness;
+        float afterOne, afterTwo;  // tilt after one and two frames, heading from 45 to 15
+    };
+    const Case table[] = {
+        {0.25f, 37.5f, 31.875f},
+        {1, 15, 15},
+        {2, 15, 15},   // would swing to -15 and back to 45 for ever
+        {-1, 45, 45},  // would run away from the target
+        {0, 45, 45},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.smoothness);
+        Rig rig;
+        rig.tilt->smoothness = c.smoothness;
+        rig.h.frames(1);
+        rig.h.input.scroll(rig.h.now() + 0.01, {0, -3});
+        rig.h.frames(1);
+        EXPECT_NEAR(rig.angleX(), c.afterOne, 1e-4);
+        EXPECT_NEAR(rig.camera->fieldOfView, 60 + (c.afterOne - 45) * 20 / 30, 1e-4);
+        rig.h.frames(1);
+        EXPECT_NEAR(rig.angleX(), c.afterTwo, 1e-4);
+    }
+}
+
 }  // namespace
 }  // namespace dusk::test
