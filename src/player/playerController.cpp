@@ -221,6 +221,8 @@ void playerController::playerSurvived() {
     if (Prefs* prefs = engine().prefs) {
         prefs->setString("totalMoney", money);
         prefs->setString("totalTime", time);
+        // On disk at once: a crash before the final cinematic must not lose the escape's totals.
+        prefs->save();
     }
 }
 

@@ -395,6 +395,9 @@ TEST(PlayerSurvived, StoresEarningsAndTimeAndKeepsTheClock) {
     rig.pc->playerSurvived();
     EXPECT_EQ(prefs.getString("totalMoney"), "1250");
     EXPECT_EQ(prefs.getString("totalTime"), "00:01:01");
+    Prefs afterACrash(dir.path() / "prefs");  // what a fresh start reads from disk
+    EXPECT_EQ(afterACrash.getString("totalMoney"), "1250");
+    EXPECT_EQ(afterACrash.getString("totalTime"), "00:01:01");
     EXPECT_EQ(rig.moneyText->text, "1250");
     rig.h.run(1);
     EXPECT_NEAR(rig.pc->timeAlive, 62.5, 1e-3);
