@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scenes/ScenarioScript.h"
@@ -16,6 +17,8 @@ namespace {
 
 struct scriptProbe final : Behaviour {
     int count = 0;
+    bool flag = false;
+    const AudioClip* buySeedSound = nullptr;
     float speed = 5;
     std::string label = "idle";
     Vec3 aim;
@@ -39,6 +42,8 @@ struct scriptProbe final : Behaviour {
     void reflect(FieldVisitor& v) override {
         Behaviour::reflect(v);
         v("count", count);
+        v("flag", flag);
+        v("buySeedSound", buySeedSound);
         v("speed", speed);
         v("label", label);
         v("aim", aim);
@@ -76,16 +81,28 @@ TEST(ScriptParse, BadLinesAreNamedByLineNumber) {
         {"at 1 hold Space", "expected how many seconds to hold"},
         {"at 1 hold Space 0", "a hold needs a positive time"},
         {"at 1 stick middle 0 0 for 1", "unknown stick \"middle\""},
-        {"at 1 stick left 0.5 0 2", "expected \"for SECONDS\""},
+        {"at 1 stick left 0.5 0", "expected \"for SECONDS\""},
+        {"at 1 stick left 0.5 for 2", "expected the stick's y, got \"for\""},
         {"at 1 gamepad plug", "expected connect or disconnect"},
-        {"at 1 expect Player/scriptProbe.count = 5", "unknown comparison \"=\""},
+        {"at 1 expect Player/scriptProbe.count === 5", "unknown comparison \"===\""},
+        {"at 1 expect Player/scriptProbe.count =< 5", "unknown comparison \"=<\""},
+        {"at 1 expect Player/scriptProbe.count is 5", "unknown comparison \"is\""},
         {"at 1 expect Player/scriptProb.count == 5",
          "unknown component type \"scriptProb\" (did you mean \"scriptProbe\"?)"},
         {"at 1 expect Player/scriptProbe == 5", "expected Path/component.field or Path.position"},
         {"at 1 expect Player.positon == 5", "did you mean \"position\""},
         {"at 1 expect Player/scriptProbe.aim.q == 5", "bad part \"q\""},
         {"at 1 expect Player/scriptProbe.speed ~= fast 0.1", "~= compares numbers"},
-        {"at 1 expect log Monster", "expected a \"quoted text\""},
+        {"at 1 expect log \"Monster", "expected a \"quoted text\""},
+        {"at 1 expect log", "expected the log line"},
+        {"at 1 press Start",
+         "\"Start\" is both a gamepad button and a virtual button: write pad.Start or button.Start"},
+        {"at 1 press pad.A", "unknown gamepad button \"A\" (buttons: South, East, West, North, Start, Select"},
+        {"at 1 press Player.x", "unknown input \"Player.x\""},
+        {"at 1 teleport Player [1, 2]", "expected z"},
+        {"at 1 set Player/scriptProbe.count == 5", "expected \"set PATH = VALUE\""},
+        {"at 1 set Player/scriptProbe.count=", "expected a value"},
+        {"at 1.5x press F", "expected a time in seconds after \"at\", got \"1.5x\""},
         {"at 1 expect sound buy speed 2", "unknown sound detail \"speed\""},
         {"at 1 set Player/scriptProbe.count 5", "expected \"set PATH = VALUE\""},
         {"at 1 set Player.shown = true", "set \"active\" instead"},
@@ -139,6 +156,133 @@ TEST(ScriptParse, FieldPathsAndValues) {
     EXPECT_DOUBLE_EQ(s->steps[2].tolerance, 0.5);
     EXPECT_EQ(s->steps[3].path.object, "Main Camera");
     EXPECT_EQ(s->steps[3].value, "Untagged");
+}
+
+// Every step form as the format is written, and the ways writers also put it.
+TEST(ScriptParse, EachFormAndItsOtherSpellings) {
+    using K = ScriptStep::Kind;
+    struct Case {
+        const char* line;
+        K kind;
+        double at;
+        int target = -1, code = -1;  // input: 0 key, 1 pad, 2 virtual
+        double duration = -1;
+        std::vector<double> numbers = {};  // stick x y / teleport x y z / scroll dx dy
+        const char* op = nullptr;
+        nlohmann::json value = nullptr;
+        double tolerance = -1;
+    };
+    const int F = static_cast<int>(Key::F), space = static_cast<int>(Key::Space),
+              shift = static_cast<int>(Key::LeftShift), esc = static_cast<int>(Key::Escape),
+              left = static_cast<int>(Key::Left), one = static_cast<int>(Key::Num1),
+              east = static_cast<int>(PadButton::East), south = static_cast<int>(PadButton::South),
+              select = static_cast<int>(PadButton::Select), hotbar = static_cast<int>(VirtualButton::Hotbar);
+    const Case table[] = {
+        {"at 1.5 press F", K::Press, 1.5, 0, F, -1},
+        {"at 1.5s press F", K::Press, 1.5, 0, F, -1},
+        {"at 2 press f", K::Press, 2, 0, F, -1},
+        {"at 2 press Esc", K::Press, 2, 0, esc, -1},
+        {"at 2 press LeftArrow", K::Press, 2, 0, left, -1},
+        {"at 2 press Alpha1", K::Press, 2, 0, one, -1},
+        {"at 2 press 1", K::Press, 2, 0, one, -1},
+        {"at 2 press pad.East", K::Press, 2, 1, east, -1},
+        {"at 2 press East", K::Press, 2, 1, east, -1},
+        {"at 2 press gamepad.south", K::Press, 2, 1, south, -1},
+        {"at 2 press Select", K::Press, 2, 1, select, -1},
+        {"at 2 press button.Hotbar", K::Press, 2, 2, hotbar, -1},
+        {"at 2 press Hotbar", K::Press, 2, 2, hotbar, -1},
+        {"at 2 hold Space 1.2", K::Hold, 2, 0, space, 1.2},
+        {"at 2 hold Space for 1.2s", K::Hold, 2, 0, space, 1.2},
+        {"at 2 hold LeftShift 1", K::Hold, 2, 0, shift, 1},
+        {"at 2 hold LShift 1", K::Hold, 2, 0, shift, 1},
+        {"at 2 hold pad.South 0.5", K::Hold, 2, 1, south, 0.5},
+        {"at 3 stick left 0.5 0.0 for 2", K::Stick, 3, -1, -1, 2, {0.5, 0}},
+        {"at 3 stick left 0.5, -0.25 for 2", K::Stick, 3, -1, -1, 2, {0.5, -0.25}},
+        {"at 3 stick right [0, 1] for 0.5", K::Stick, 3, -1, -1, 0.5, {0, 1}},
+        {"at 3 stick touch 1 0 2", K::Stick, 3, -1, -1, 2, {1, 0}},
+        {"at 4 scroll -1", K::Scroll, 4, -1, -1, -1, {0, -1}},
+        {"at 4 scroll 2 -1", K::Scroll, 4, -1, -1, -1, {2, -1}},
+        {"at 7 teleport Player 10 0 -3", K::Teleport, 7, -1, -1, -1, {10, 0, -3}},
+        {"at 7 teleport Player 10, 0, -3", K::Teleport, 7, -1, -1, -1, {10, 0, -3}},
+        {"at 7 teleport Player [10, 0, -3]", K::Teleport, 7, -1, -1, -1, {10, 0, -3}},
+        {"at 10 expect A/scriptProbe.speed == 5", K::Expect, 10, -1, -1, -1, {}, "==", 5},
+        {"at 10 expect A/scriptProbe.speed != 5", K::Expect, 10, -1, -1, -1, {}, "!=", 5},
+        {"at 10 expect A/scriptProbe.speed < 5", K::Expect, 10, -1, -1, -1, {}, "<", 5},
+        {"at 10 expect A/scriptProbe.speed <= 5", K::Expect, 10, -1, -1, -1, {}, "<=", 5},
+        {"at 10 expect A/scriptProbe.speed > 5", K::Expect, 10, -1, -1, -1, {}, ">", 5},
+        {"at 10 expect A/scriptProbe.speed >= 5", K::Expect, 10, -1, -1, -1, {}, ">=", 5},
+        {"at 10 expect A/scriptProbe.speed>=5", K::Expect, 10, -1, -1, -1, {}, ">=", 5},
+        {"at 10 expect A/scriptProbe.speed ==5", K::Expect, 10, -1, -1, -1, {}, "==", 5},
+        {"at 10 expect A/scriptProbe.speed = 5", K::Expect, 10, -1, -1, -1, {}, "==", 5},
+        {"at 10 expect A/scriptProbe.speed ~= 5 0.01", K::Expect, 10, -1, -1, -1, {}, "~=", 5, 0.01},
+        {"at 10 expect A/scriptProbe.speed ~= 5 tolerance 0.01", K::Expect, 10, -1, -1, -1, {}, "~=", 5, 0.01},
+        {"at 10 expect A/scriptProbe.speed ~= 5 +- 0.01", K::Expect, 10, -1, -1, -1, {}, "~=", 5, 0.01},
+        {"at 10 expect A/scriptProbe.speed ~= 5 \u00b1 0.01", K::Expect, 10, -1, -1, -1, {}, "~=", 5, 0.01},
+        {"at 10 expect A/scriptProbe.speed ~= 5", K::Expect, 10, -1, -1, -1, {}, "~=", 5, 1e-3},
+        {"at 10 expect A.position ~= [1, 2, 3] 0.5", K::Expect, 10, -1, -1, -1, {}, "~=", {1, 2, 3}, 0.5},
+        {"at 10 expect A/scriptProbe.label == \"a b\"", K::Expect, 10, -1, -1, -1, {}, "==", "a b"},
+        {"at 10 expect A/scriptProbe.label == a b", K::Expect, 10, -1, -1, -1, {}, "==", "a b"},
+        {"at 10 expect A.position == 1 2 3", K::Expect, 10, -1, -1, -1, {}, "==", {1, 2, 3}},
+        {"at 10 expect A/scriptProbe.flag == true", K::Expect, 10, -1, -1, -1, {}, "==", true},
+        {"at 10 expect A/scriptProbe.flag", K::Expect, 10, -1, -1, -1, {}, "", true},
+        {"at 5 set A/scriptProbe.count = 500", K::Set, 5, -1, -1, -1, {}, nullptr, 500},
+        {"at 5 set A/scriptProbe.count=500", K::Set, 5, -1, -1, -1, {}, nullptr, 500},
+        {"at 5 set A/scriptProbe.label = a b", K::Set, 5, -1, -1, -1, {}, nullptr, "a b"},
+        {"at 5 set A.position = 1, 0, -3", K::Set, 5, -1, -1, -1, {}, nullptr, {1, 0, -3}},
+        {"at 12 expect log \"Monster spawned!\"", K::ExpectLog, 12, -1, -1, -1, {}, nullptr, "Monster spawned!"},
+        {"at 12 expect log Monster spawned!", K::ExpectLog, 12, -1, -1, -1, {}, nullptr, "Monster spawned!"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> errors;
+        auto s = parse(c.line, errors);
+        ASSERT_TRUE(s) << errors[0];
+        ASSERT_EQ(s->steps.size(), 1u);
+        const ScriptStep& st = s->steps[0];
+        EXPECT_EQ(st.kind, c.kind);
+        EXPECT_DOUBLE_EQ(st.at, c.at);
+        if (c.target >= 0) {
+            EXPECT_EQ(st.target, c.target);
+            EXPECT_EQ(st.code, c.code);
+        }
+        if (c.duration >= 0) {
+            EXPECT_DOUBLE_EQ(st.duration, c.duration);
+        }
+        const double got[] = {st.x, st.y, st.z};
+        for (size_t i = 0; i < c.numbers.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.numbers[i]) << i;
+        if (c.op) {
+            EXPECT_EQ(st.op, c.op);
+        }
+        if (!c.value.is_null()) {
+            EXPECT_EQ(st.value, c.value);
+        }
+        if (c.tolerance >= 0) {
+            EXPECT_DOUBLE_EQ(st.tolerance, c.tolerance);
+        }
+    }
+    // The remaining forms, and an operation written as a call.
+    std::vector<std::string> errors;
+    auto s = parse(
+        "at 4 gamepad connect\nat 4 gamepad disconnect\nat 10 print A/scriptProbe.count\n"
+        "at 12 expect sound buySeedSound pitch 0.2\nat 6 call Shop/scriptProbe.double()\n"
+        "at 6 click Canvas/ShopPanel/BuyMotor\nat 8 expect shown Cabin/Door/Outline\nat 8 expect hidden \"Main "
+        "Camera\"\n",
+        errors);
+    ASSERT_TRUE(s) << errors[0];
+    ASSERT_EQ(s->steps.size(), 8u);
+    EXPECT_EQ(s->steps[0].kind, K::Gamepad);
+    EXPECT_TRUE(s->steps[0].connect);
+    EXPECT_FALSE(s->steps[1].connect);
+    EXPECT_EQ(s->steps[2].kind, K::Call);
+    EXPECT_EQ(s->steps[2].path.field, "double");
+    EXPECT_EQ(s->steps[3].kind, K::Click);
+    EXPECT_EQ(s->steps[4].kind, K::ExpectShown);
+    EXPECT_EQ(s->steps[5].kind, K::ExpectHidden);
+    EXPECT_EQ(s->steps[5].object, "Main Camera");
+    EXPECT_EQ(s->steps[6].kind, K::Print);
+    EXPECT_EQ(s->steps[7].kind, K::ExpectSound);
+    EXPECT_EQ(s->steps[7].clip, "buySeedSound");
+    EXPECT_DOUBLE_EQ(*s->steps[7].pitch, 0.2);
 }
 
 class ScriptRun : public ::testing::Test {
@@ -282,6 +426,91 @@ TEST_F(ScriptRun, SoundExpectationsCheckPitch) {
     EXPECT_NE(out.str().find("t.script:1: FAILED"), std::string::npos);
     EXPECT_NE(out.str().find("played with pitch 0.5"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("not played (did you mean \"buySeedSound\"?)"), std::string::npos) << out.str();
+}
+
+// A bare word is read as the field it is compared with or set to needs.
+TEST_F(ScriptRun, BareWordsTakeTheKindOfTheirField) {
+    const ScriptResult r = run(R"(at 0.1 set Player/scriptProbe.flag = True
+at 0.1 expect Player/scriptProbe.flag == TRUE
+at 0.1 expect Player/scriptProbe.flag
+at 0.1 expect Player/scriptProbe.flag != false
+at 0.2 set Player/scriptProbe.label = 200
+at 0.2 expect Player/scriptProbe.label == 200
+at 0.2 expect Player/scriptProbe.label == "200"
+at 0.2 set Player/scriptProbe.label = two words
+at 0.2 expect Player/scriptProbe.label == two words
+at 0.3 set Player.position = 1, 0, -3
+at 0.3 expect Player.position == [1, 0, -3]
+at 0.3 teleport Player [2, 0, 1]
+at 0.3 expect Player.position.x==2
+at 0.4 set Player/scriptProbe.count=7
+at 0.4 expect Player/scriptProbe.count>=7
+at 0.4 call Player/scriptProbe.double()
+at 0.4 expect Player/scriptProbe.count = 14
+at 0.5 call Player/scriptProbe.shout
+at 0.5 expect log Monster spawned!
+at 0.5 set Player/scriptProbe.target = Cabin/Door
+at 0.5 set Player/scriptProbe.target = null
+at 0.5 expect Player/scriptProbe.target == null
+)");
+    EXPECT_EQ(r.failures, 0) << out.str();
+    EXPECT_EQ(r.expectations, 12);
+    EXPECT_EQ(probe().label, "two words");
+    EXPECT_TRUE(probe().flag);
+    EXPECT_FALSE(probe().target);
+}
+
+TEST_F(ScriptRun, BareWordsThatFitNoKindFail) {
+    const ScriptResult r = run(R"(at 0.1 expect Player/scriptProbe.count
+at 0.1 expect Player/scriptProbe.flag
+at 0.1 expect Player/scriptProbe.flag == yes
+at 0.1 set Player/scriptProbe.flag = maybe
+at 0.1 set Player/scriptProbe.count = 1 2
+)");
+    EXPECT_EQ(r.failures, 5) << out.str();
+    const std::string o = out.str();
+    for (const char* f : {
+             "t.script:1: FAILED at 0.100 s: expect Player/scriptProbe.count: is 0, not true or false: give a "
+             "comparison",
+             "t.script:2: FAILED at 0.100 s: expect Player/scriptProbe.flag: actual false",
+             "t.script:3: FAILED at 0.100 s: expect Player/scriptProbe.flag == yes: actual false",
+             "t.script:4: FAILED at 0.100 s: set Player/scriptProbe.flag = maybe: field \"flag\"",
+             "t.script:5: FAILED at 0.100 s: set Player/scriptProbe.count = 1 2: field \"count\"",
+         })
+        EXPECT_NE(o.find(f), std::string::npos) << "wanted: " << f << "\n" << o;
+    EXPECT_FALSE(probe().flag);
+}
+
+// "expect sound buySeedSound": the clip a field of that name holds, as the
+// scene wired it, as well as a clip of that name.
+TEST_F(ScriptRun, SoundsByTheClipFieldThatHoldsThem) {
+    const auto* clip =
+        static_cast<const AudioClip*>(Assets::add(std::make_unique<AudioClip>("scriptTestBuySeed", 0.3f)));
+    probe().buySeedSound = clip;
+    ScriptHooks hooks;
+    hooks.soundsPlayed = [] { return std::vector<PlayedSound>{{"scriptTestBuySeed", 0.6f, 0.2f, "Shop", 0}}; };
+    const ScriptResult r = run(R"(at 0 expect sound buySeedSound pitch 0.2
+at 0 expect sound Player/scriptProbe.buySeedSound volume 0.6 pitch 0.2
+at 0 expect sound scriptTestBuySeed
+at 0 expect sound buySeedSound pitch 1
+at 0 expect sound speed
+at 0 expect sound Player/scriptProbe.target
+)",
+                               hooks);
+    EXPECT_EQ(r.expectations, 6);
+    EXPECT_EQ(r.failures, 3) << out.str();
+    const std::string o = out.str();
+    for (const char* f : {
+             "t.script:4: FAILED at 0.000 s: expect sound buySeedSound pitch 1: \"buySeedSound\" (clip "
+             "\"scriptTestBuySeed\") played with pitch 0.2 volume 0.6",
+             "t.script:5: FAILED at 0.000 s: expect sound speed: \"speed\" was not played",
+             "t.script:6: FAILED",
+         })
+        EXPECT_NE(o.find(f), std::string::npos) << "wanted: " << f << "\n" << o;
+    // With the field empty, the name means no clip.
+    probe().buySeedSound = nullptr;
+    out.str("");
+    EXPECT_EQ(run("at 0 expect sound buySeedSound\n", hooks).failures, 1) << out.str();
 }
 
 // The real audio recorder and UI behind `expect sound` and `click`, from scene data.

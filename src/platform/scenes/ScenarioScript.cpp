@@ -1,11 +1,13 @@
 #include "platform/scenes/ScenarioScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/ScriptedInput.h"
@@ -80,6 +82,28 @@ public:
         if (!toNumber(w, d)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
         return d;
     }
+    // A time or a duration: "1.5", also written "1.5s".
+    double seconds(const char* what) {
+        std::string w = word(what);
+        double d = 0;
+        if (w.size() > 1 && (w.back() == 's' || w.back() == 'S')) w.pop_back();
+        if (!toNumber(w, d)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
+        return d;
+    }
+    // Lets the rest of the line write numbers as "10, 0, -3" or "[10, 0, -3]".
+    void looseNumberLists() {
+        for (size_t k = i_; k < s_.size(); ++k)
+            if (s_[k] == ',' || s_[k] == '[' || s_[k] == ']' || s_[k] == '(' || s_[k] == ')') s_[k] = ' ';
+    }
+    // Takes the next word only when it is `w`.
+    bool accept(std::string_view w) {
+        skip();
+        const size_t e = i_ + w.size();
+        if (s_.compare(i_, w.size(), w) != 0 || (e < s_.size() && !std::isspace(static_cast<unsigned char>(s_[e]))))
+            return false;
+        i_ = e;
+        return true;
+    }
     std::string peekRest() {
         skip();
         return trim(std::string_view(s_).substr(std::min(i_, s_.size())));
@@ -115,8 +139,18 @@ nlohmann::json tryJson(const std::string& text) {
 nlohmann::json parseValue(const std::string& text) {
     if (text.empty()) throw BadLine{"expected a value"};
     auto j = tryJson(text);
-    if (j.is_discarded()) return nlohmann::json(text);
-    return j;
+    if (!j.is_discarded()) return j;
+    // "1 0 -3" or "1, 0, -3": a vector written without brackets.
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream words(spaced);
+    nlohmann::json numbers = nlohmann::json::array();
+    for (std::string w; words >> w;) {
+        double d = 0;
+        if (!toNumber(w, d)) return nlohmann::json(text);
+        numbers.push_back(d);
+    }
+    return numbers.size() >= 2 && numbers.size() <= 4 ? numbers : nlohmann::json(text);
 }
 
 std::string quotedText(std::string_view text) {
@@ -127,36 +161,104 @@ std::string quotedText(std::string_view text) {
     return j.get<std::string>();
 }
 
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// Other names writers use for our keys.
+Key keyAlias(std::string_view name) {
+    static const std::pair<const char*, Key> aliases[] = {
+        {"LShift", Key::LeftShift}, {"RShift", Key::RightShift}, {"Ctrl", Key::LeftCtrl},  {"LCtrl", Key::LeftCtrl},
+        {"RCtrl", Key::RightCtrl},  {"Control", Key::LeftCtrl},  {"Alt", Key::LeftAlt},    {"LAlt", Key::LeftAlt},
+        {"RAlt", Key::RightAlt},    {"UpArrow", Key::Up},        {"DownArrow", Key::Down}, {"LeftArrow", Key::Left},
+        {"RightArrow", Key::Right}, {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down}, {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right}, {"Spacebar", Key::Space},    {"Del", Key::Delete},
+    };
+    for (const auto& [alias, key] : aliases)
+        if (editDistance(name, alias) == 0) return key;
+    // "Alpha1" for the digit keys.
+    if (name.size() == 6 && startsWithIgnoreCase(name, "Alpha") && name[5] >= '0' && name[5] <= '9')
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (name[5] - '0'));
+    return Key::Unknown;
+}
+
+std::vector<std::string> padNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
+        names.emplace_back(padButtonName(static_cast<PadButton>(i)));
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// A key ("F"), a gamepad button ("pad.South", or "South" alone, which no key is
+// called) or a virtual button ("button.Hotbar", or "Hotbar" alone). "Start" alone
+// could be either and must say which.
 void inputTarget(const std::string& name, ScriptStep& s) {
-    if (name.starts_with("pad.")) {
+    std::string padName;
+    if (startsWithIgnoreCase(name, "pad."))
+        padName = name.substr(4);
+    else if (startsWithIgnoreCase(name, "gamepad."))
+        padName = name.substr(8);
+    if (!padName.empty() || name == "pad." || name == "gamepad.") {
         bool ok = false;
         s.target = 1;
-        s.code = static_cast<int>(padButtonFromName(name.substr(4), &ok));
+        s.code = static_cast<int>(padButtonFromName(padName, &ok));
         if (ok) return;
-        std::vector<std::string> names;
-        for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
-            names.push_back(padButtonName(static_cast<PadButton>(i)));
-        throw BadLine{"unknown gamepad button \"" + name.substr(4) + "\"" + didYouMean(name.substr(4), names)};
+        throw BadLine{"unknown gamepad button \"" + padName + "\"" + didYouMean(padName, padNames()) +
+                      " (buttons: " + joined(padNames()) + ")"};
     }
-    if (name.starts_with("button.")) {
+    std::string virtualName;
+    if (startsWithIgnoreCase(name, "button."))
+        virtualName = name.substr(7);
+    else if (name.find('.') != std::string::npos)
+        throw BadLine{"unknown input \"" + name + "\" (use a key, pad.BUTTON or button.Start/Hotbar/Plant)"};
+    if (!virtualName.empty() || name == "button.") {
         s.target = 2;
-        const std::string b = name.substr(7);
         for (size_t i = 0; i < kVirtual.size(); ++i)
-            if (editDistance(b, kVirtual[i]) == 0) {
+            if (editDistance(virtualName, kVirtual[i]) == 0) {
                 s.code = static_cast<int>(i);
                 return;
             }
-        throw BadLine{"unknown virtual button \"" + b + "\"" + didYouMean(b, kVirtual)};
+        throw BadLine{"unknown virtual button \"" + virtualName + "\"" + didYouMean(virtualName, kVirtual)};
     }
     s.target = 0;
-    const Key k = keyFromName(name);
+    Key k = keyFromName(name);
+    if (k == Key::Unknown) k = keyAlias(name);
     if (k != Key::Unknown) {
         s.code = static_cast<int>(k);
+        return;
+    }
+    bool padOk = false;
+    const PadButton b = padButtonFromName(name, &padOk);
+    size_t virtualIndex = kVirtual.size();
+    for (size_t i = 0; i < kVirtual.size(); ++i)
+        if (editDistance(name, kVirtual[i]) == 0) virtualIndex = i;
+    if (padOk && virtualIndex < kVirtual.size())
+        throw BadLine{"\"" + name + "\" is both a gamepad button and a virtual button: write pad." + name +
+                      " or button." + name};
+    if (padOk) {
+        s.target = 1;
+        s.code = static_cast<int>(b);
+        return;
+    }
+    if (virtualIndex < kVirtual.size()) {
+        s.target = 2;
+        s.code = static_cast<int>(virtualIndex);
         return;
     }
     std::vector<std::string> names;
     for (int i = 1; i < static_cast<int>(Key::Count); ++i) names.push_back(keyName(static_cast<Key>(i)));
     for (auto& n : kVirtual) names.push_back("button." + n);
+    for (auto& n : padNames()) names.push_back("pad." + n);
     throw BadLine{"unknown key \"" + name + "\"" + didYouMean(name, names)};
 }
 
@@ -177,7 +279,10 @@ void parseExpect(Cursor& c, ScriptStep& s) {
     }
     if (first == "log") {
         s.kind = ScriptStep::Kind::ExpectLog;
-        s.value = quotedText(c.rest());
+        // Quoted exactly, or the rest of the line as written.
+        const std::string text = c.rest();
+        if (text.empty()) throw BadLine{"expected the log line: expect log \"text\""};
+        s.value = text.front() == '"' ? quotedText(text) : text;
         return;
     }
     if (first == "sound") {
@@ -195,17 +300,52 @@ void parseExpect(Cursor& c, ScriptStep& s) {
         return;
     }
     s.kind = ScriptStep::Kind::Expect;
-    s.path = fieldPath(first);
-    s.op = c.word("a comparison (== != < <= > >= ~=)");
-    static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">=", "~="};
-    if (std::find(ops.begin(), ops.end(), s.op) == ops.end())
-        throw BadLine{"unknown comparison \"" + s.op + "\" (use == != < <= > >= or ~=)"};
-    std::string rest = c.rest();
-    if (s.op != "~=") {
-        s.value = parseValue(rest);
+    // The comparison may touch the path and the value: "count==500", "count >=1".
+    std::string pathText = first, rest;
+    const size_t glued = first.find_first_of("=!<>~");
+    if (glued != std::string::npos && glued > 0) {
+        pathText = first.substr(0, glued);
+        rest = first.substr(glued) + " " + c.rest();
+    } else {
+        rest = c.rest();
+    }
+    s.path = fieldPath(pathText);
+    rest = trim(rest);
+    if (rest.empty()) {
+        // "expect Player/playerController.isDead": the value must be true.
+        s.op.clear();
+        s.value = true;
         return;
     }
-    // "~= VALUE TOLERANCE" (the word "tolerance" may stand between them).
+    // Longest first, so "<=" is not read as "<".
+    static const char* const ops[] = {"==", "!=", "<=", ">=", "~=", "<", ">", "="};
+    s.op.clear();
+    for (const char* op : ops)
+        if (rest.starts_with(op)) {
+            s.op = op;
+            break;
+        }
+    if (s.op.empty()) {
+        const std::string got = Cursor(rest).word("a comparison");
+        throw BadLine{"unknown comparison \"" + got + "\" (use == != < <= > >= or ~=)"};
+    }
+    // "===", "=<" and the like are typos; after == and != a value may start with '<' ("<sprite=4>").
+    const std::string_view typoNext = s.op == "==" || s.op == "!=" ? "=" : "=<>!~";
+    if (rest.size() > s.op.size() && typoNext.find(rest[s.op.size()]) != std::string_view::npos) {
+        const std::string got = Cursor(rest).word("a comparison");
+        throw BadLine{"unknown comparison \"" + got + "\" (use == != < <= > >= or ~=)"};
+    }
+    rest = trim(rest.substr(s.op.size()));
+    if (s.op == "=") s.op = "==";
+    if (s.op != "~=") {
+        s.value = parseValue(rest);
+        s.valueText = rest;
+        return;
+    }
+    // "~= VALUE TOLERANCE"; "tolerance", "+-" or "±" may stand between them.
+    for (const char* sep : {"\u00b1", "+-"})
+        if (const size_t at = rest.find(sep); at != std::string::npos)
+            rest = rest.substr(0, at) + " tolerance " + rest.substr(at + std::string_view(sep).size());
     s.tolerance = 1e-3;
     auto whole = tryJson(rest);
     if (whole.is_discarded()) {
@@ -235,7 +375,7 @@ ScriptStep parseLine(const std::string& body, int line) {
     Cursor c(body);
     const std::string at = c.word("\"at SECONDS step ...\"");
     if (at != "at") throw BadLine{"expected \"at SECONDS step ...\", got \"" + at + "\""};
-    s.at = c.number("a time in seconds after \"at\"");
+    s.at = c.seconds("a time in seconds after \"at\"");
     if (s.at < 0) throw BadLine{"times cannot be negative"};
     s.text = c.peekRest();
     const std::string step = c.word("a step after the time");
@@ -244,7 +384,8 @@ ScriptStep parseLine(const std::string& body, int line) {
         s.kind = step == "press" ? K::Press : K::Hold;
         inputTarget(c.word("a key (F, Space, pad.South, button.Hotbar ...)"), s);
         if (s.kind == K::Hold) {
-            s.duration = c.number("how many seconds to hold");
+            c.accept("for");
+            s.duration = c.seconds("how many seconds to hold");
             if (s.duration <= 0) throw BadLine{"a hold needs a positive time"};
         }
         c.end();
@@ -259,11 +400,12 @@ ScriptStep parseLine(const std::string& body, int line) {
             s.stick = 2;
         else
             throw BadLine{"unknown stick \"" + which + "\"" + didYouMean(which, {"left", "right", "touch"})};
+        c.looseNumberLists();
         s.x = c.number("the stick's x");
         s.y = c.number("the stick's y");
-        const std::string f = c.word("\"for SECONDS\"");
-        if (f != "for") throw BadLine{"expected \"for SECONDS\" after the stick values"};
-        s.duration = c.number("how many seconds");
+        if (c.done()) throw BadLine{"expected \"for SECONDS\" after the stick values"};
+        c.accept("for");
+        s.duration = c.seconds("how many seconds");
         if (s.duration <= 0) throw BadLine{"a stick needs a positive time"};
         c.end();
     } else if (step == "gamepad") {
@@ -289,14 +431,22 @@ ScriptStep parseLine(const std::string& body, int line) {
         c.end();
     } else if (step == "set") {
         s.kind = K::Set;
-        s.path = fieldPath(c.word("a field path"));
-        if (c.word("\"= VALUE\"") != "=") throw BadLine{"expected \"set PATH = VALUE\""};
-        s.value = parseValue(c.rest());
+        // "PATH = VALUE", also written "PATH=VALUE".
+        const std::string first = c.word("a field path");
+        const size_t eq = first.find('=');
+        std::string rest = eq == std::string::npos ? c.rest() : first.substr(eq) + " " + c.rest();
+        s.path = fieldPath(eq == std::string::npos ? first : first.substr(0, eq));
+        rest = trim(rest);
+        if (!rest.starts_with('=') || rest.starts_with("==")) throw BadLine{"expected \"set PATH = VALUE\""};
+        s.valueText = trim(rest.substr(1));
+        s.value = parseValue(s.valueText);
         if (s.path.component.empty() && s.path.field == "shown")
             throw BadLine{"\"shown\" follows the parents; set \"active\" instead"};
     } else if (step == "call") {
         s.kind = K::Call;
-        s.path = fieldPath(c.word("Path/component.operation"));
+        std::string op = c.word("Path/component.operation");
+        if (op.ends_with("()")) op.resize(op.size() - 2);
+        s.path = fieldPath(op);
         if (s.path.component.empty() || !s.path.parts.empty()) throw BadLine{"expected call Path/component.operation"};
         c.end();
     } else if (step == "click") {
@@ -306,6 +456,7 @@ ScriptStep parseLine(const std::string& body, int line) {
     } else if (step == "teleport") {
         s.kind = K::Teleport;
         s.object = c.word("an object path");
+        c.looseNumberLists();
         s.x = c.number("x");
         s.y = c.number("y");
         s.z = c.number("z");
@@ -419,6 +570,47 @@ bool compare(const nlohmann::json& a, const std::string& op, const nlohmann::jso
     if (op == "!=") return a != e;
     why = "only numbers can be compared with " + op;
     return false;
+}
+
+// A bare word written for a field of another kind: any-case true/false for a
+// flag, and the words as written for a text field ("== 200", "= 01:02").
+nlohmann::json asFieldValue(const nlohmann::json& current, const ScriptStep& s) {
+    if (current.is_boolean() && s.value.is_string()) {
+        const std::string w = s.value.get<std::string>();
+        if (editDistance(w, "true") == 0) return true;
+        if (editDistance(w, "false") == 0) return false;
+    }
+    if (current.is_string() && !s.value.is_string() && !s.value.is_null() && !s.valueText.empty()) return s.valueText;
+    return s.value;
+}
+
+void collectObjects(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (GameObject* c : o.children()) collectObjects(*c, out);
+}
+
+// The clips a sound expectation may mean: a clip by its own name, the clip in a
+// field of that name on any component ("buySeedSound"), or in the field a
+// path names ("Shop/shopManager.buySeedSound").
+std::vector<std::string> clipNamesFor(Engine& engine, const std::string& word) {
+    std::vector<std::string> names{word};
+    auto add = [&](const std::optional<nlohmann::json>& v) {
+        if (!v || !v->is_string()) return;
+        const std::string name = v->get<std::string>();
+        if (Assets::find(name, AssetKind::Clip) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    FieldPath p;
+    if (word.find('.') != std::string::npos && parseFieldPath(word, p).empty() && !p.component.empty()) {
+        std::string ignored;
+        add(readPath(engine, p, ignored));
+        return names;
+    }
+    std::vector<GameObject*> objects;
+    for (GameObject* root : engine.roots()) collectObjects(*root, objects);
+    for (GameObject* o : objects)
+        for (const auto& c : o->components()) add(readField(*c, word));
+    return names;
 }
 
 }  // namespace
@@ -629,7 +821,9 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                     auto actual = readPath(engine, s.path, error);
                     if (!actual) return failed(s, error);
                     std::string why;
-                    if (!compare(*actual, s.op, s.value, s.tolerance, why))
+                    if (s.op.empty() && !actual->is_boolean())
+                        return failed(s, "is " + show(*actual) + ", not true or false: give a comparison");
+                    if (!compare(*actual, s.op.empty() ? "==" : s.op, asFieldValue(*actual, s), s.tolerance, why))
                         failed(s, why.empty() ? "actual " + show(*actual) : why + " (actual " + show(*actual) + ")");
                     return;
                 }
@@ -657,16 +851,18 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                     const std::string text = s.value.get<std::string>();
                     if (LogSink::contains(text)) return;
                     const auto& lines = LogSink::lines();
-                    std::vector<std::string> recent(lines.size() > 500 ? lines.end() - 500 : lines.begin(), lines.end());
+                    std::vector<std::string> recent(lines.size() > 500 ? lines.end() - 500 : lines.begin(),
+                                                    lines.end());
                     return failed(s, "no such log line" + didYouMean(text, recent));
                 }
                 case K::ExpectSound: {
                     ++result.expectations;
                     if (!hooks.soundsPlayed) return failed(s, "this build records no sounds");
                     std::vector<std::string> clips, pitches;
+                    const std::vector<std::string> meant = clipNamesFor(engine, s.clip);
                     for (const PlayedSound& p : hooks.soundsPlayed()) {
                         clips.push_back(p.clip);
-                        if (p.clip != s.clip) continue;
+                        if (std::find(meant.begin(), meant.end(), p.clip) == meant.end()) continue;
                         const bool pitchOk = !s.pitch || std::fabs(p.pitch - *s.pitch) <= 1e-3;
                         const bool volumeOk = !s.volume || std::fabs(p.volume - *s.volume) <= 1e-3;
                         if (pitchOk && volumeOk) return;
@@ -674,10 +870,16 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                         std::snprintf(b, sizeof b, "pitch %g volume %g", p.pitch, p.volume);
                         pitches.emplace_back(b);
                     }
-                    if (pitches.empty()) return failed(s, "\"" + s.clip + "\" was not played" + didYouMean(s.clip, clips));
+                    std::string named = "\"" + s.clip + "\"";
+                    if (meant.size() > 1) {
+                        named += " (clip";
+                        for (size_t i = 1; i < meant.size(); ++i) named += " \"" + meant[i] + "\"";
+                        named += ")";
+                    }
+                    if (pitches.empty()) return failed(s, named + " was not played" + didYouMean(s.clip, clips));
                     std::string list;
                     for (auto& p : pitches) list += (list.empty() ? "" : ", ") + p;
-                    return failed(s, "\"" + s.clip + "\" played with " + list);
+                    return failed(s, named + " played with " + list);
                 }
                 case K::Print: {
                     auto v = readPath(engine, s.path, error);
@@ -686,7 +888,9 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                     return;
                 }
                 case K::Set: {
-                    error = writePath(engine, s.path, s.value);
+                    std::string ignored;
+                    const auto current = readPath(engine, s.path, ignored);
+                    error = writePath(engine, s.path, current ? asFieldValue(*current, s) : s.value);
                     if (!error.empty()) failed(s, error);
                     return;
                 }
@@ -716,7 +920,6 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                     return;  // input steps are in the timeline already
             }
         };
-
 
         exec(step);
     };

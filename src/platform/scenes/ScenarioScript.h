@@ -75,6 +75,7 @@ struct ScriptStep {
     std::string object;  // shown/hidden/teleport/click/call target
     std::string op;      // "==", "~=" ...
     nlohmann::json value;
+    std::string valueText;  // the value as written, for a text field compared with a bare word
     double tolerance = 0;
     std::string clip;
     std::optional<double> pitch, volume;
