@@ -481,6 +481,31 @@ at 0.1 set Player/scriptProbe.count = 1 2
     EXPECT_FALSE(probe().flag);
 }
 
+// "expect shown Cabin/Door/Outline" where Outline is a component of the door:
+// shown while it is enabled on a shown object.
+TEST_F(ScriptRun, ShownAndHiddenReachComponentsWhenNoObjectHasThePath) {
+    const ScriptResult r = run(R"(at 0.1 expect shown Player/scriptProbe
+at 0.1 set Player/scriptProbe.enabled = false
+at 0.1 expect hidden Player/scriptProbe
+at 0.1 expect shown Player/scriptProbe
+at 0.2 set Player/scriptProbe.enabled = true
+at 0.2 set Player.active = false
+at 0.2 expect hidden Player/scriptProbe
+at 0.2 expect shown Player/scriptProbe
+at 0.2 expect shown Player/Nothing
+at 0.2 expect hidden Cabin/Door/Outline
+)");
+    EXPECT_EQ(r.expectations, 7);
+    EXPECT_EQ(r.failures, 3) << out.str();
+    const std::string o = out.str();
+    for (const char* f : {
+             "t.script:4: FAILED at 0.100 s: expect shown Player/scriptProbe: it is disabled",
+             "t.script:8: FAILED at 0.200 s: expect shown Player/scriptProbe: it is on a hidden object",
+             "t.script:9: FAILED at 0.200 s: expect shown Player/Nothing: no object \"Player/Nothing\"",
+         })
+        EXPECT_NE(o.find(f), std::string::npos) << "wanted: " << f << "\n" << o;
+}
+
 // "expect sound buySeedSound": the clip a field of that name holds, as the
 // scene wired it, as well as a clip of that name.
 TEST_F(ScriptRun, SoundsByTheClipFieldThatHoldsThem) {

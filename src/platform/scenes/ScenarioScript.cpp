@@ -830,9 +830,25 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                 case K::ExpectShown:
                 case K::ExpectHidden: {
                     ++result.expectations;
-                    GameObject* o = objectAt(engine, s.object, error);
-                    if (!o) return failed(s, error);
                     const bool want = s.kind == K::ExpectShown;
+                    GameObject* o = engine.find(s.object);
+                    if (!o) {
+                        // "Cabin/Door/Outline" with no such object: the Outline component on the door,
+                        // shown when it is enabled on a shown object (highlights, renderers).
+                        const size_t slash = s.object.rfind('/');
+                        GameObject* owner =
+                            slash == std::string::npos ? nullptr : engine.find(s.object.substr(0, slash));
+                        Component* c = owner ? findComponent(*owner, s.object.substr(slash + 1)) : nullptr;
+                        if (!c) {
+                            objectAt(engine, s.object, error);
+                            return failed(s, error);
+                        }
+                        if (c->isActiveAndEnabled() != want)
+                            failed(s, std::string("it is ") +
+                                          (want ? (owner->activeInHierarchy() ? "disabled" : "on a hidden object")
+                                                : "enabled"));
+                        return;
+                    }
                     if (o->activeInHierarchy() != want) {
                         std::string why = want ? "hidden" : "shown";
                         if (want && o->activeSelf()) {
