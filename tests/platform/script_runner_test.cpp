@@ -18,6 +18,7 @@ namespace {
 struct scriptProbe final : Behaviour {
     int count = 0;
     bool flag = false;
+    Color tint;
     const AudioClip* buySeedSound = nullptr;
     float speed = 5;
     std::string label = "idle";
@@ -43,6 +44,7 @@ struct scriptProbe final : Behaviour {
         Behaviour::reflect(v);
         v("count", count);
         v("flag", flag);
+        v("tint", tint);
         v("buySeedSound", buySeedSound);
         v("speed", speed);
         v("label", label);
@@ -229,6 +231,13 @@ TEST(ScriptParse, EachFormAndItsOtherSpellings) {
         {"at 5 set A/scriptProbe.count=500", K::Set, 5, -1, -1, -1, {}, nullptr, 500},
         {"at 5 set A/scriptProbe.label = a b", K::Set, 5, -1, -1, -1, {}, nullptr, "a b"},
         {"at 5 set A.position = 1, 0, -3", K::Set, 5, -1, -1, -1, {}, nullptr, {1, 0, -3}},
+        {"at 10 expect A/scriptProbe.tint == #7b9a5a", K::Expect, 10, -1, -1, -1, {}, "==", "#7b9a5a"},
+        {"at 10 expect A/scriptProbe.tint == #7b9a5a # grass", K::Expect, 10, -1, -1, -1, {}, "==", "#7b9a5a"},
+        {"at 10 expect A/scriptProbe.tint ~= #7b9a5aff 0.01", K::Expect, 10, -1, -1, -1, {}, "~=", "#7b9a5aff", 0.01},
+        {"at 10 expect A/scriptProbe.tint ~= \"#7b9a5a\"", K::Expect, 10, -1, -1, -1, {}, "~=", "#7b9a5a", 1e-3},
+        {"at 10 set A/scriptProbe.tint = #7b9a5a", K::Set, 10, -1, -1, -1, {}, nullptr, "#7b9a5a"},
+        {"at 10 expect A/scriptProbe.label == x #7b9a5a", K::Expect, 10, -1, -1, -1, {}, "==", "x #7b9a5a"},
+        {"at 10 expect A/scriptProbe.label == x #7b9a5 a comment", K::Expect, 10, -1, -1, -1, {}, "==", "x"},
         {"at 12 expect log \"Monster spawned!\"", K::ExpectLog, 12, -1, -1, -1, {}, nullptr, "Monster spawned!"},
         {"at 12 expect log Monster spawned!", K::ExpectLog, 12, -1, -1, -1, {}, nullptr, "Monster spawned!"},
     };
@@ -452,9 +461,15 @@ at 0.5 expect log Monster spawned!
 at 0.5 set Player/scriptProbe.target = Cabin/Door
 at 0.5 set Player/scriptProbe.target = null
 at 0.5 expect Player/scriptProbe.target == null
+at 0.6 set Player/scriptProbe.tint = #7b9a5a
+at 0.6 expect Player/scriptProbe.tint == #7b9a5a
+at 0.6 expect Player/scriptProbe.tint == "#7b9a5aff"
+at 0.6 expect Player/scriptProbe.tint ~= [0.482, 0.604, 0.353, 1] 0.001
+at 0.6 expect Player/scriptProbe.tint ~= #7c9a5a 0.01
+at 0.6 expect Player/scriptProbe.tint != #7c9a5a
 )");
     EXPECT_EQ(r.failures, 0) << out.str();
-    EXPECT_EQ(r.expectations, 12);
+    EXPECT_EQ(r.expectations, 17);
     EXPECT_EQ(probe().label, "two words");
     EXPECT_TRUE(probe().flag);
     EXPECT_FALSE(probe().target);
@@ -466,8 +481,10 @@ at 0.1 expect Player/scriptProbe.flag
 at 0.1 expect Player/scriptProbe.flag == yes
 at 0.1 set Player/scriptProbe.flag = maybe
 at 0.1 set Player/scriptProbe.count = 1 2
+at 0.1 expect Player/scriptProbe.tint == #fffffe
+at 0.1 expect Player/scriptProbe.tint ~= #fffffe 0.001
 )");
-    EXPECT_EQ(r.failures, 5) << out.str();
+    EXPECT_EQ(r.failures, 7) << out.str();
     const std::string o = out.str();
     for (const char* f : {
              "t.script:1: FAILED at 0.100 s: expect Player/scriptProbe.count: is 0, not true or false: give a "
@@ -476,6 +493,8 @@ at 0.1 set Player/scriptProbe.count = 1 2
              "t.script:3: FAILED at 0.100 s: expect Player/scriptProbe.flag == yes: actual false",
              "t.script:4: FAILED at 0.100 s: set Player/scriptProbe.flag = maybe: field \"flag\"",
              "t.script:5: FAILED at 0.100 s: set Player/scriptProbe.count = 1 2: field \"count\"",
+             "t.script:6: FAILED at 0.100 s: expect Player/scriptProbe.tint == #fffffe: actual [1.0,1.0,1.0,1.0]",
+             "t.script:7: FAILED",
          })
         EXPECT_NE(o.find(f), std::string::npos) << "wanted: " << f << "\n" << o;
     EXPECT_FALSE(probe().flag);

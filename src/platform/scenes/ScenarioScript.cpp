@@ -40,12 +40,26 @@ bool toNumber(std::string_view s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
-// Cuts a trailing "# comment" that is not inside quotes.
+// "#7b9a5a" or "#7b9a5aff" as a whole word at `at`.
+bool hexColourAt(std::string_view line, size_t at) {
+    size_t n = 0;
+    while (at + 1 + n < line.size() && std::isxdigit(static_cast<unsigned char>(line[at + 1 + n]))) ++n;
+    const size_t end = at + 1 + n;
+    return (n == 6 || n == 8) && (end == line.size() || std::isspace(static_cast<unsigned char>(line[end])));
+}
+
+// Cuts a trailing "# comment" that is not inside quotes. A colour written as a
+// value ("= #7b9a5a") is not a comment.
 std::string stripComment(std::string_view line) {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
-        if (line[i] == '#' && !quoted) return std::string(line.substr(0, i));
+        if (line[i] != '#' || quoted) continue;
+        const bool afterValueStart = i > 0 &&
+                                     (std::isspace(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '=') &&
+                                     !trim(line.substr(0, i)).empty();
+        if (afterValueStart && hexColourAt(line, i)) continue;
+        return std::string(line.substr(0, i));
     }
     return std::string(line);
 }
@@ -347,7 +361,14 @@ void parseExpect(Cursor& c, ScriptStep& s) {
         if (const size_t at = rest.find(sep); at != std::string::npos)
             rest = rest.substr(0, at) + " tolerance " + rest.substr(at + std::string_view(sep).size());
     s.tolerance = 1e-3;
-    auto whole = tryJson(rest);
+    // A number, a list of numbers, or a "#rrggbb" colour.
+    auto approxValue = [](const std::string& text) {
+        const std::string t =
+            text.size() > 2 && text.front() == '"' && text.back() == '"' ? text.substr(1, text.size() - 2) : text;
+        if ((t.size() == 7 || t.size() == 9) && hexColourAt(t, 0)) return nlohmann::json(t);
+        return tryJson(text);
+    };
+    auto whole = approxValue(rest);
     if (whole.is_discarded()) {
         const size_t sp = rest.find_last_of(" \t");
         double tol = 0;
@@ -356,10 +377,10 @@ void parseExpect(Cursor& c, ScriptStep& s) {
         s.tolerance = tol;
         rest = trim(rest.substr(0, sp));
         if (rest.ends_with("tolerance")) rest = trim(rest.substr(0, rest.size() - 9));
-        whole = tryJson(rest);
+        whole = approxValue(rest);
     }
     auto numeric = [](const nlohmann::json& j) {
-        if (j.is_number()) return true;
+        if (j.is_number() || j.is_string()) return true;  // strings here are colours
         if (!j.is_array() || j.empty()) return false;
         for (auto& e : j)
             if (!e.is_number()) return false;
@@ -575,6 +596,18 @@ bool compare(const nlohmann::json& a, const std::string& op, const nlohmann::jso
 // A bare word written for a field of another kind: any-case true/false for a
 // flag, and the words as written for a text field ("== 200", "= 01:02").
 nlohmann::json asFieldValue(const nlohmann::json& current, const ScriptStep& s) {
+    // A colour field reads as [r, g, b, a]; "#rrggbb" compares as the loader reads it.
+    if (current.is_array() && (current.size() == 3 || current.size() == 4) && s.value.is_string()) {
+        const std::string h = s.value.get<std::string>();
+        if ((h.size() == 7 || h.size() == 9) && hexColourAt(h, 0)) {
+            nlohmann::json rgba = nlohmann::json::array();
+            for (size_t i = 1; i < h.size(); i += 2)
+                rgba.push_back(tidyReal(static_cast<float>(std::stoul(h.substr(i, 2), nullptr, 16)) / 255.0f));
+            if (rgba.size() == 3) rgba.push_back(1);
+            if (current.size() == 3) rgba.erase(3);
+            return rgba;
+        }
+    }
     if (current.is_boolean() && s.value.is_string()) {
         const std::string w = s.value.get<std::string>();
         if (editDistance(w, "true") == 0) return true;
