@@ -294,6 +294,61 @@ TEST(ScriptParse, EachFormAndItsOtherSpellings) {
     EXPECT_DOUBLE_EQ(*s->steps[7].pitch, 0.2);
 }
 
+// Object names with spaces need no quotes: the path runs to the comparison,
+// the "=", the numbers or the end of the line.
+TEST(ScriptParse, PathsWithSpacesWithoutQuotes) {
+    using K = ScriptStep::Kind;
+    struct Case {
+        const char* line;
+        K kind;
+        const char* object;
+        const char* component;
+        const char* field;
+    };
+    const Case table[] = {
+        {"at 1 expect Main Camera/scriptProbe.speed == 60", K::Expect, "Main Camera", "scriptProbe", "speed"},
+        {"at 1 expect Main Camera/scriptProbe.speed>=60", K::Expect, "Main Camera", "scriptProbe", "speed"},
+        {"at 1 expect Main Camera.rotation.x ~= 35 0.1", K::Expect, "Main Camera", "", "rotation"},
+        {"at 1 expect Old Barn/Main Camera/scriptProbe.flag", K::Expect, "Old Barn/Main Camera", "scriptProbe", "flag"},
+        {"at 1 print Main Camera/scriptProbe.count", K::Print, "Main Camera", "scriptProbe", "count"},
+        {"at 1 set Main Camera/scriptProbe.count = 3", K::Set, "Main Camera", "scriptProbe", "count"},
+        {"at 1 set Main Camera/scriptProbe.label=a = b", K::Set, "Main Camera", "scriptProbe", "label"},
+        {"at 1 call Main Camera/scriptProbe.double", K::Call, "Main Camera", "scriptProbe", "double"},
+        {"at 1 expect shown Main Camera", K::ExpectShown, "Main Camera", nullptr, nullptr},
+        {"at 1 expect hidden Canvas/Pause Menu", K::ExpectHidden, "Canvas/Pause Menu", nullptr, nullptr},
+        {"at 1 click Canvas/Pause Menu/Resume", K::Click, "Canvas/Pause Menu/Resume", nullptr, nullptr},
+        {"at 1 teleport Main Camera 0 5 -8", K::Teleport, "Main Camera", nullptr, nullptr},
+        {"at 1 teleport Crop 2 1, 0, 3", K::Teleport, "Crop 2", nullptr, nullptr},
+        {"at 1 teleport \"Main Camera\" [0, 5, -8]", K::Teleport, "Main Camera", nullptr, nullptr},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> errors;
+        auto s = parse(c.line, errors);
+        ASSERT_TRUE(s) << errors[0];
+        const ScriptStep& st = s->steps[0];
+        EXPECT_EQ(st.kind, c.kind);
+        if (c.field) {
+            EXPECT_EQ(st.path.object, c.object);
+            EXPECT_EQ(st.path.component, c.component);
+            EXPECT_EQ(st.path.field, c.field);
+        } else {
+            EXPECT_EQ(st.object, c.object);
+        }
+    }
+    std::vector<std::string> errors;
+    auto s = parse("at 1 teleport Crop 2 1, 0, 3\nat 1 set Main Camera/scriptProbe.label=a = b\n", errors);
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(s->steps[0].x, 1);
+    EXPECT_DOUBLE_EQ(s->steps[0].z, 3);
+    EXPECT_EQ(s->steps[1].value, "a = b");
+    // A space in a field name is not a path: the line is bad as before.
+    for (const char* bad : {"at 1 print Main Camera/scriptProbe.count now", "at 1 teleport 1 2 3"}) {
+        errors.clear();
+        EXPECT_FALSE(parse(bad, errors)) << bad;
+    }
+}
+
 class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {

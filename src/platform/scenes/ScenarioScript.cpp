@@ -109,6 +109,33 @@ public:
         for (size_t k = i_; k < s_.size(); ++k)
             if (s_[k] == ',' || s_[k] == '[' || s_[k] == ']' || s_[k] == '(' || s_[k] == ')') s_[k] = ' ';
     }
+    // An object or field path, which may hold spaces without quotes
+    // ("Main Camera/FollowCamera.fieldOfView"): it runs to the first of `stopAt`
+    // or the end of the line. Spaces may only be in object names, so a field
+    // part with a space ("a.count is 5") ends the path at the first space.
+    std::string path(const char* what, std::string_view stopAt, bool objectOnly) {
+        skip();
+        if (i_ >= s_.size() || s_[i_] == '"') return word(what);
+        const std::string_view r = std::string_view(s_).substr(i_);
+        size_t k = stopAt.empty() ? r.size() : std::min(r.find_first_of(stopAt), r.size());
+        while (k > 0 && std::isspace(static_cast<unsigned char>(r[k - 1]))) --k;
+        const std::string_view cand = r.substr(0, k);
+        bool ok = true;
+        if (!objectOnly && cand.find_first_of(" \t") != std::string_view::npos) {
+            const size_t slash = cand.rfind('/');
+            const std::string_view seg = slash == std::string_view::npos ? cand : cand.substr(slash + 1);
+            const size_t dot = seg.find('.');
+            ok = dot != std::string_view::npos && seg.substr(dot).find_first_of(" \t") == std::string_view::npos;
+        }
+        if (!ok) {
+            std::string stops(stopAt);
+            stops += " \t";
+            k = std::min(r.find_first_of(stops), r.size());
+        }
+        std::string out(r.substr(0, k));
+        i_ += k;
+        return out;
+    }
     // Takes the next word only when it is `w`.
     bool accept(std::string_view w) {
         skip();
@@ -284,13 +311,16 @@ FieldPath fieldPath(const std::string& text) {
 }
 
 void parseExpect(Cursor& c, ScriptStep& s) {
-    const std::string first = c.word("what to expect");
+    Cursor afterFirst = c;
+    const std::string first = afterFirst.word("what to expect");
     if (first == "shown" || first == "hidden") {
+        c = afterFirst;
         s.kind = first == "shown" ? ScriptStep::Kind::ExpectShown : ScriptStep::Kind::ExpectHidden;
-        s.object = c.word("an object path");
+        s.object = c.path("an object path", "", true);
         c.end();
         return;
     }
+    if (first == "log" || first == "sound") c = afterFirst;
     if (first == "log") {
         s.kind = ScriptStep::Kind::ExpectLog;
         // Quoted exactly, or the rest of the line as written.
@@ -315,14 +345,8 @@ void parseExpect(Cursor& c, ScriptStep& s) {
     }
     s.kind = ScriptStep::Kind::Expect;
     // The comparison may touch the path and the value: "count==500", "count >=1".
-    std::string pathText = first, rest;
-    const size_t glued = first.find_first_of("=!<>~");
-    if (glued != std::string::npos && glued > 0) {
-        pathText = first.substr(0, glued);
-        rest = first.substr(glued) + " " + c.rest();
-    } else {
-        rest = c.rest();
-    }
+    const std::string pathText = c.path("what to expect", "=!<>~", false);
+    std::string rest = c.rest();
     s.path = fieldPath(pathText);
     rest = trim(rest);
     if (rest.empty()) {
@@ -448,16 +472,13 @@ ScriptStep parseLine(const std::string& body, int line) {
         parseExpect(c, s);
     } else if (step == "print") {
         s.kind = K::Print;
-        s.path = fieldPath(c.word("a field path"));
+        s.path = fieldPath(c.path("a field path", "", false));
         c.end();
     } else if (step == "set") {
         s.kind = K::Set;
         // "PATH = VALUE", also written "PATH=VALUE".
-        const std::string first = c.word("a field path");
-        const size_t eq = first.find('=');
-        std::string rest = eq == std::string::npos ? c.rest() : first.substr(eq) + " " + c.rest();
-        s.path = fieldPath(eq == std::string::npos ? first : first.substr(0, eq));
-        rest = trim(rest);
+        s.path = fieldPath(c.path("a field path", "=", false));
+        const std::string rest = c.rest();
         if (!rest.starts_with('=') || rest.starts_with("==")) throw BadLine{"expected \"set PATH = VALUE\""};
         s.valueText = trim(rest.substr(1));
         s.value = parseValue(s.valueText);
@@ -465,23 +486,32 @@ ScriptStep parseLine(const std::string& body, int line) {
             throw BadLine{"\"shown\" follows the parents; set \"active\" instead"};
     } else if (step == "call") {
         s.kind = K::Call;
-        std::string op = c.word("Path/component.operation");
+        std::string op = c.path("Path/component.operation", "", false);
         if (op.ends_with("()")) op.resize(op.size() - 2);
         s.path = fieldPath(op);
         if (s.path.component.empty() || !s.path.parts.empty()) throw BadLine{"expected call Path/component.operation"};
         c.end();
     } else if (step == "click") {
         s.kind = K::Click;
-        s.object = c.word("a UI element path");
+        s.object = c.path("a UI element path", "", true);
         c.end();
     } else if (step == "teleport") {
         s.kind = K::Teleport;
-        s.object = c.word("an object path");
+        // The object path (spaces allowed), then the last three numbers.
         c.looseNumberLists();
-        s.x = c.number("x");
-        s.y = c.number("y");
-        s.z = c.number("z");
-        c.end();
+        std::vector<std::string> words;
+        for (Cursor w(c.rest()); !w.done();) words.push_back(w.word("a word"));
+        double xyz[3] = {};
+        size_t numbers = 0;
+        while (numbers < 3 && numbers < words.size() && toNumber(words[words.size() - 1 - numbers], xyz[2 - numbers]))
+            ++numbers;
+        if (numbers < 3 || words.size() == 3) {
+            static const char* const axis[] = {"x", "y", "z"};
+            throw BadLine{std::string("expected ") + (words.size() <= numbers ? "an object path" : axis[numbers]) +
+                          " (teleport PATH X Y Z)"};
+        }
+        for (size_t i = 0; i + 3 < words.size(); ++i) s.object += (i ? " " : "") + words[i];
+        s.x = xyz[0], s.y = xyz[1], s.z = xyz[2];
     } else {
         throw BadLine{"unknown step \"" + step + "\"" + didYouMean(step, kSteps)};
     }
