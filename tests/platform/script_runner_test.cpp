@@ -106,6 +106,8 @@ TEST(ScriptParse, BadLinesAreNamedByLineNumber) {
         {"at 1 set Player/scriptProbe.count=", "expected a value"},
         {"at 1.5x press F", "expected a time in seconds after \"at\", got \"1.5x\""},
         {"at 1 expect sound buy speed 2", "unknown sound detail \"speed\""},
+        {"at 1 expect sound buy pitch 1.2..0.8", "expected a pitch range LOW..HIGH, got \"1.2..0.8\""},
+        {"at 1 expect no sound", "expected a clip name"},
         {"at 1 set Player/scriptProbe.count 5", "expected \"set PATH = VALUE\""},
         {"at 1 set Player.shown = true", "set \"active\" instead"},
         {"at 1 call Player/scriptProbe.double.x", "expected call Path/component.operation"},
@@ -316,6 +318,8 @@ TEST(ScriptParse, PathsWithSpacesWithoutQuotes) {
         {"at 1 call Main Camera/scriptProbe.double", K::Call, "Main Camera", "scriptProbe", "double"},
         {"at 1 expect shown Main Camera", K::ExpectShown, "Main Camera", nullptr, nullptr},
         {"at 1 expect hidden Canvas/Pause Menu", K::ExpectHidden, "Canvas/Pause Menu", nullptr, nullptr},
+        {"at 1 expect not shown Canvas/Pause Menu", K::ExpectHidden, "Canvas/Pause Menu", nullptr, nullptr},
+        {"at 1 expect not hidden Main Camera", K::ExpectShown, "Main Camera", nullptr, nullptr},
         {"at 1 click Canvas/Pause Menu/Resume", K::Click, "Canvas/Pause Menu/Resume", nullptr, nullptr},
         {"at 1 teleport Main Camera 0 5 -8", K::Teleport, "Main Camera", nullptr, nullptr},
         {"at 1 teleport Crop 2 1, 0, 3", K::Teleport, "Crop 2", nullptr, nullptr},
@@ -513,6 +517,7 @@ at 0.4 call Player/scriptProbe.double()
 at 0.4 expect Player/scriptProbe.count = 14
 at 0.5 call Player/scriptProbe.shout
 at 0.5 expect log Monster spawned!
+at 0.5 expect no log "Monster escaped!"
 at 0.5 set Player/scriptProbe.target = Cabin/Door
 at 0.5 set Player/scriptProbe.target = null
 at 0.5 expect Player/scriptProbe.target == null
@@ -524,7 +529,7 @@ at 0.6 expect Player/scriptProbe.tint ~= #7c9a5a 0.01
 at 0.6 expect Player/scriptProbe.tint != #7c9a5a
 )");
     EXPECT_EQ(r.failures, 0) << out.str();
-    EXPECT_EQ(r.expectations, 17);
+    EXPECT_EQ(r.expectations, 18);
     EXPECT_EQ(probe().label, "two words");
     EXPECT_TRUE(probe().flag);
     EXPECT_FALSE(probe().target);
@@ -538,8 +543,10 @@ at 0.1 set Player/scriptProbe.flag = maybe
 at 0.1 set Player/scriptProbe.count = 1 2
 at 0.1 expect Player/scriptProbe.tint == #fffffe
 at 0.1 expect Player/scriptProbe.tint ~= #fffffe 0.001
+at 0.2 call Player/scriptProbe.shout
+at 0.2 expect no log Monster spawned!
 )");
-    EXPECT_EQ(r.failures, 7) << out.str();
+    EXPECT_EQ(r.failures, 8) << out.str();
     const std::string o = out.str();
     for (const char* f : {
              "t.script:1: FAILED at 0.100 s: expect Player/scriptProbe.count: is 0, not true or false: give a "
@@ -550,6 +557,7 @@ at 0.1 expect Player/scriptProbe.tint ~= #fffffe 0.001
              "t.script:5: FAILED at 0.100 s: set Player/scriptProbe.count = 1 2: field \"count\"",
              "t.script:6: FAILED at 0.100 s: expect Player/scriptProbe.tint == #fffffe: actual [1.0,1.0,1.0,1.0]",
              "t.script:7: FAILED",
+             "t.script:9: FAILED at 0.200 s: expect no log Monster spawned!: it was logged",
          })
         EXPECT_NE(o.find(f), std::string::npos) << "wanted: " << f << "\n" << o;
     EXPECT_FALSE(probe().flag);
@@ -594,16 +602,25 @@ at 0 expect sound scriptTestBuySeed
 at 0 expect sound buySeedSound pitch 1
 at 0 expect sound speed
 at 0 expect sound Player/scriptProbe.target
+at 0 expect sound buySeedSound pitch 0.1..0.3 volume 0.6
+at 0 expect sound buySeedSound volume 0.7..0.9
+at 0 expect no sound buySeedSound pitch 1
+at 0 expect no sound buySeedSound
+at 0 expect no sound speed
 )",
                                hooks);
-    EXPECT_EQ(r.expectations, 6);
-    EXPECT_EQ(r.failures, 3) << out.str();
+    EXPECT_EQ(r.expectations, 11);
+    EXPECT_EQ(r.failures, 5) << out.str();
     const std::string o = out.str();
     for (const char* f : {
              "t.script:4: FAILED at 0.000 s: expect sound buySeedSound pitch 1: \"buySeedSound\" (clip "
              "\"scriptTestBuySeed\") played with pitch 0.2 volume 0.6",
              "t.script:5: FAILED at 0.000 s: expect sound speed: \"speed\" was not played",
              "t.script:6: FAILED",
+             "t.script:8: FAILED at 0.000 s: expect sound buySeedSound volume 0.7..0.9: \"buySeedSound\" (clip "
+             "\"scriptTestBuySeed\") played with pitch 0.2 volume 0.6",
+             "t.script:10: FAILED at 0.000 s: expect no sound buySeedSound: \"scriptTestBuySeed\" played with pitch "
+             "0.2 volume 0.6 at 0.000 s",
          })
         EXPECT_NE(o.find(f), std::string::npos) << "wanted: " << f << "\n" << o;
     // With the field empty, the name means no clip.

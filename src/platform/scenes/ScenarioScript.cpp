@@ -312,7 +312,17 @@ FieldPath fieldPath(const std::string& text) {
 
 void parseExpect(Cursor& c, ScriptStep& s) {
     Cursor afterFirst = c;
-    const std::string first = afterFirst.word("what to expect");
+    std::string first = afterFirst.word("what to expect");
+    // "expect no sound X", "expect no log ...", "expect not shown X".
+    if (first == "no" || first == "not") {
+        Cursor afterSecond = afterFirst;
+        const std::string second = afterSecond.done() ? "" : afterSecond.word("what not to expect");
+        if (second == "sound" || second == "log" || second == "shown" || second == "hidden") {
+            s.negate = second == "sound" || second == "log";
+            first = second == "shown" ? "hidden" : second == "hidden" ? "shown" : second;
+            afterFirst = afterSecond;
+        }
+    }
     if (first == "shown" || first == "hidden") {
         c = afterFirst;
         s.kind = first == "shown" ? ScriptStep::Kind::ExpectShown : ScriptStep::Kind::ExpectHidden;
@@ -334,10 +344,25 @@ void parseExpect(Cursor& c, ScriptStep& s) {
         s.clip = c.word("a clip name");
         while (!c.done()) {
             const std::string key = c.word("pitch or volume");
+            // One value (within 0.001) or a range "0.8..1.2".
+            auto valueOrRange = [&](const char* what, std::optional<double>& v, std::optional<double>& max) {
+                const std::string w = c.word(what);
+                const size_t dots = w.find("..");
+                double a = 0, b = 0;
+                if (dots == std::string::npos) {
+                    if (!toNumber(w, a)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
+                    v = a;
+                    return;
+                }
+                if (!toNumber(w.substr(0, dots), a) || !toNumber(w.substr(dots + 2), b) || b < a)
+                    throw BadLine{std::string("expected ") + what + " range LOW..HIGH, got \"" + w + "\""};
+                v = a;
+                max = b;
+            };
             if (key == "pitch")
-                s.pitch = c.number("a pitch");
+                valueOrRange("a pitch", s.pitch, s.pitchMax);
             else if (key == "volume")
-                s.volume = c.number("a volume");
+                valueOrRange("a volume", s.volume, s.volumeMax);
             else
                 throw BadLine{"unknown sound detail \"" + key + "\"" + didYouMean(key, {"pitch", "volume"})};
         }
@@ -928,6 +953,10 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                 case K::ExpectLog: {
                     ++result.expectations;
                     const std::string text = s.value.get<std::string>();
+                    if (s.negate) {
+                        if (LogSink::contains(text)) failed(s, "it was logged");
+                        return;
+                    }
                     if (LogSink::contains(text)) return;
                     const auto& lines = LogSink::lines();
                     std::vector<std::string> recent(lines.size() > 500 ? lines.end() - 500 : lines.begin(),
@@ -942,13 +971,23 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                     for (const PlayedSound& p : hooks.soundsPlayed()) {
                         clips.push_back(p.clip);
                         if (std::find(meant.begin(), meant.end(), p.clip) == meant.end()) continue;
-                        const bool pitchOk = !s.pitch || std::fabs(p.pitch - *s.pitch) <= 1e-3;
-                        const bool volumeOk = !s.volume || std::fabs(p.volume - *s.volume) <= 1e-3;
-                        if (pitchOk && volumeOk) return;
+                        auto within = [](double v, const std::optional<double>& want,
+                                         const std::optional<double>& max) {
+                            if (!want) return true;
+                            return max ? v >= *want - 1e-3 && v <= *max + 1e-3 : std::fabs(v - *want) <= 1e-3;
+                        };
+                        if (within(p.pitch, s.pitch, s.pitchMax) && within(p.volume, s.volume, s.volumeMax)) {
+                            if (!s.negate) return;
+                            char b[96];
+                            std::snprintf(b, sizeof b, " played with pitch %g volume %g at %.3f s", p.pitch, p.volume,
+                                          p.time);
+                            return failed(s, "\"" + p.clip + "\"" + b);
+                        }
                         char b[64];
                         std::snprintf(b, sizeof b, "pitch %g volume %g", p.pitch, p.volume);
                         pitches.emplace_back(b);
                     }
+                    if (s.negate) return;  // nothing matching was played
                     std::string named = "\"" + s.clip + "\"";
                     if (meant.size() > 1) {
                         named += " (clip";

@@ -78,7 +78,9 @@ struct ScriptStep {
     std::string valueText;  // the value as written, for a text field compared with a bare word
     double tolerance = 0;
     std::string clip;
-    std::optional<double> pitch, volume;
+    std::optional<double> pitch, volume;        // within 0.001, or the low end of a range
+    std::optional<double> pitchMax, volumeMax;  // "pitch 0.8..1.2"
+    bool negate = false;                        // "expect no sound", "expect no log"
 };
 
 struct Script {
