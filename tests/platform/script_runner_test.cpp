@@ -95,6 +95,9 @@ TEST(ScriptParse, BadLinesAreNamedByLineNumber) {
         {"at 1 expect Player.positon == 5", "did you mean \"position\""},
         {"at 1 expect Player/scriptProbe.aim.q == 5", "bad part \"q\""},
         {"at 1 expect Player/scriptProbe.speed ~= fast 0.1", "~= compares numbers"},
+        {"at 1 expect Player/scriptProbe.speed ~= \"fast\"", "~= compares numbers"},
+        {"at 1 expect Player/scriptProbe.tint ~= #12345 0.1",
+         "expected ~= VALUE TOLERANCE"},  // "#12345 ..." is a comment
         {"at 1 expect log \"Monster", "expected a \"quoted text\""},
         {"at 1 expect log", "expected the log line"},
         {"at 1 press Start",

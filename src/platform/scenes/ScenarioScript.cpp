@@ -429,7 +429,11 @@ void parseExpect(Cursor& c, ScriptStep& s) {
         whole = approxValue(rest);
     }
     auto numeric = [](const nlohmann::json& j) {
-        if (j.is_number() || j.is_string()) return true;  // strings here are colours
+        if (j.is_number()) return true;
+        if (j.is_string()) {
+            const std::string h = j.get<std::string>();
+            return (h.size() == 7 || h.size() == 9) && hexColourAt(h, 0);
+        }
         if (!j.is_array() || j.empty()) return false;
         for (auto& e : j)
             if (!e.is_number()) return false;
