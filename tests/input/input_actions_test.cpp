@@ -199,7 +199,7 @@ TEST(InputActions, GamepadHalfIsFalseWithoutAGamepad) {
 TEST(InputActions, AGamepadConnectedDuringPlayCountsFromTheNextPoll) {
     test::Harness h(0.1);
     bool seenBefore = false, seenAfter = false;
-    h.input.holdPad(0.05, PadButton::East, 0.3);  // before the pad exists: lost
+    h.engine->input().setPadButton(PadButton::East, true);  // before the pad exists: lost
     h.input.gamepad(0.45, true);
     h.input.holdPad(0.55, PadButton::East, 0.3);
     for (int i = 0; i < 10; ++i) {

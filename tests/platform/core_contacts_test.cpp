@@ -221,3 +221,27 @@ TEST(Input, VirtualButtonsFollowTheirKeysAndAxesAreRaw) {
 
 }  // namespace
 }  // namespace dusk
+
+namespace dusk {
+namespace {
+
+TEST(Input, StickStepConnectsAGamepadWhenNoneIs) {
+    test::Harness h;
+    h.input.stick(0.1, 0, {0.5f, 0}, 1.0);
+    h.run(0.05);
+    EXPECT_EQ(h.engine->input().gamepad(), nullptr);
+    h.run(0.1);
+    ASSERT_NE(h.engine->input().gamepad(), nullptr);
+    EXPECT_FLOAT_EQ(h.engine->input().gamepad()->leftStick().x, 0.5f);
+}
+
+TEST(Input, PadButtonStepConnectsAGamepadWhenNoneIs) {
+    test::Harness h;
+    h.input.holdPad(0.1, PadButton::South, 0.5);
+    h.run(0.2);
+    ASSERT_NE(h.engine->input().gamepad(), nullptr);
+    EXPECT_TRUE(h.engine->input().gamepad()->held(PadButton::South));
+}
+
+}  // namespace
+}  // namespace dusk

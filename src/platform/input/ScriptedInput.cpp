@@ -5,6 +5,8 @@ namespace {
 constexpr double kEpsilon = 1e-7;
 
 void apply(InputState& in, ScriptedInput::Target t, int code, bool down) {
+    // Pressing a pad button means a pad is there.
+    if (t == ScriptedInput::Target::Pad && down && !in.gamepadConnected()) in.setGamepadConnected(true);
     switch (t) {
         case ScriptedInput::Target::Key: in.setKey(static_cast<Key>(code), down); break;
         case ScriptedInput::Target::Pad: in.setPadButton(static_cast<PadButton>(code), down); break;
@@ -47,8 +49,13 @@ void ScriptedInput::poll(Engine& engine, InputState& in) {
         if (s.done || s.at > now) continue;
         const bool over = now >= s.at + s.duration;
         const Vec2 v = over && s.started ? Vec2{} : s.value;
-        if (s.which == 2) in.setTouchAxes(v);
-        else in.setStick(s.which, v);
+        if (s.which == 2) {
+            in.setTouchAxes(v);
+        } else {
+            // Moving a stick means a pad is there.
+            if (!s.started && !in.gamepadConnected()) in.setGamepadConnected(true);
+            in.setStick(s.which, v);
+        }
         s.started = true;
         if (over) {
             s.done = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Input from a timeline: press, hold for a time, release keys and buttons,
 // move sticks, connect and disconnect a gamepad, scroll — at given times of
-// unscaled time (so a script can still unpause a frozen game).
+// unscaled time (so a script can still unpause a frozen game). A pad button or
+// stick step connects a gamepad first when none is connected.
 #include <string>
 #include <vector>
 
