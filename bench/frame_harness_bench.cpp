@@ -13,10 +13,10 @@
 #ifdef DUSK_HAS_DESKTOP
 #include "app/DemoScene.cpp"  // the demo scene registers itself
 #include "platform/core/Log.h"
-#include "platform/scenes/ArtAssets.h"
-#include "platform/scenes/SceneFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Gl.h"
+#include "platform/scenes/ArtAssets.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneList.h"
 
 namespace {

@@ -42,12 +42,18 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         };
         double d = 0;
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--windowed") o.windowed = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--touch") o.touch = true;
-        else if (a == "--no-vsync") o.noVsync = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--windowed")
+            o.windowed = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--touch")
+            o.touch = true;
+        else if (a == "--no-vsync")
+            o.noVsync = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--seconds") {
             if (!number(o.seconds)) return std::nullopt;
         } else if (a == "--frame-time") {

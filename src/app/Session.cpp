@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/scenes/SceneFile.h"
 #include "platform/scenes/ArtAssets.h"
+#include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {

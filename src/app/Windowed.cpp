@@ -4,7 +4,6 @@
 
 #ifdef DUSK_HAS_DESKTOP
 #include <chrono>
-
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,9 +11,9 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
-#include "platform/desktop/Desktop.h"
 #endif
 
 namespace dusk {
@@ -49,8 +48,10 @@ int runWindowed(const AppOptions& options) {
     config.screenshotDir = session->prefs->path().parent_path();
     desktop::Desktop desk;
     if (!desk.open(config, error)) {
-        if (error.rfind("no display", 0) == 0) std::fprintf(stderr, "set DISPLAY or use --headless\n");
-        else std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
+        if (error.rfind("no display", 0) == 0)
+            std::fprintf(stderr, "set DISPLAY or use --headless\n");
+        else
+            std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
         return 2;
     }
     desk.attach(engine);

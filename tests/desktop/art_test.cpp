@@ -7,12 +7,12 @@
 #include <set>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Log.h"
+#include "platform/render/PixelArt.h"
+#include "platform/render/Sprite.h"
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
-#include "platform/render/PixelArt.h"
-#include "platform/audio/SoundSynth.h"
-#include "platform/render/Sprite.h"
 
 namespace dusk::desktop {
 namespace {

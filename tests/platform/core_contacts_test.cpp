@@ -86,12 +86,16 @@ TEST_P(ContactSwitching, OffDropsWithoutLeaveOnEntersAgain) {
     s.put({0, 0, 0});
     s.h.run(0.1);
     ASSERT_EQ(s.log->events.size(), 1u);
-    if (GetParam().hideObject) s.zone->setActive(false);
-    else s.trigger->setEnabled(false);
+    if (GetParam().hideObject)
+        s.zone->setActive(false);
+    else
+        s.trigger->setEnabled(false);
     s.h.run(0.1);
     EXPECT_EQ(s.log->events.size(), 1u) << "no leave when switched off";
-    if (GetParam().hideObject) s.zone->setActive(true);
-    else s.trigger->setEnabled(true);
+    if (GetParam().hideObject)
+        s.zone->setActive(true);
+    else
+        s.trigger->setEnabled(true);
     s.h.run(0.1);
     EXPECT_EQ(s.log->events, (std::vector<std::string>{"enter Player", "enter Player"}));
 }

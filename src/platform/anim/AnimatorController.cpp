@@ -1,13 +1,13 @@
 #include "platform/anim/AnimatorController.h"
 
-#include "platform/scenes/NearestName.h"
-
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/scenes/NearestName.h"
 
 namespace dusk {
 namespace {

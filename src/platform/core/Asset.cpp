@@ -4,12 +4,18 @@ namespace dusk {
 
 const char* assetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Sprite: return "sprite";
-        case AssetKind::Clip: return "clip";
-        case AssetKind::Material: return "material";
-        case AssetKind::AnimatorController: return "animation controller";
-        case AssetKind::Font: return "font";
-        case AssetKind::Other: break;
+        case AssetKind::Sprite:
+            return "sprite";
+        case AssetKind::Clip:
+            return "clip";
+        case AssetKind::Material:
+            return "material";
+        case AssetKind::AnimatorController:
+            return "animation controller";
+        case AssetKind::Font:
+            return "font";
+        case AssetKind::Other:
+            break;
     }
     return "asset";
 }

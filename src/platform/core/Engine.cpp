@@ -27,7 +27,8 @@ void registerSystem(SystemFactory factory) {
     for (auto& existing : f)
         if (existing.name == factory.name) return;
     f.push_back(std::move(factory));
-    std::stable_sort(f.begin(), f.end(), [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
+    std::stable_sort(f.begin(), f.end(),
+                     [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
 }
 
 Engine::Engine() {

@@ -44,7 +44,7 @@ public:
 class System {
 public:
     virtual ~System() = default;
-    virtual void fixedStep(Engine&) {}   // before contacts, once per fixed step
+    virtual void fixedStep(Engine&) {}    // before contacts, once per fixed step
     virtual void afterUpdate(Engine&) {}  // after behaviours' update
     virtual void animate(Engine&) {}      // step 5
     virtual void late(Engine&) {}         // step 6

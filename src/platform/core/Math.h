@@ -85,9 +85,18 @@ struct Mat3 {
         const float cy = std::cos(degrees.y * kDegToRad), sy = std::sin(degrees.y * kDegToRad);
         const float cz = std::cos(degrees.z * kDegToRad), sz = std::sin(degrees.z * kDegToRad);
         Mat3 rx, ry, rz;
-        rx.m[1][1] = cx; rx.m[1][2] = -sx; rx.m[2][1] = sx; rx.m[2][2] = cx;
-        ry.m[0][0] = cy; ry.m[0][2] = sy; ry.m[2][0] = -sy; ry.m[2][2] = cy;
-        rz.m[0][0] = cz; rz.m[0][1] = -sz; rz.m[1][0] = sz; rz.m[1][1] = cz;
+        rx.m[1][1] = cx;
+        rx.m[1][2] = -sx;
+        rx.m[2][1] = sx;
+        rx.m[2][2] = cx;
+        ry.m[0][0] = cy;
+        ry.m[0][2] = sy;
+        ry.m[2][0] = -sy;
+        ry.m[2][2] = cy;
+        rz.m[0][0] = cz;
+        rz.m[0][1] = -sz;
+        rz.m[1][0] = sz;
+        rz.m[1][1] = cz;
         return ry * rx * rz;
     }
     Mat3 inverse() const {
@@ -111,7 +120,9 @@ struct Mat3 {
     }
     static Mat3 scale(Vec3 s) {
         Mat3 r;
-        r.m[0][0] = s.x; r.m[1][1] = s.y; r.m[2][2] = s.z;
+        r.m[0][0] = s.x;
+        r.m[1][1] = s.y;
+        r.m[2][2] = s.z;
         return r;
     }
 };

@@ -8,9 +8,9 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Log.h"
-#include "platform/render/PixelArt.h"
 #include "platform/desktop/TouchControls.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/PixelArt.h"
 #include "platform/ui/UI.h"
 
 namespace dusk::desktop {

@@ -6,15 +6,17 @@
 namespace dusk {
 namespace {
 constexpr const char* kKeyNames[] = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
-    "Space", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "Tab", "Escape", "Enter",
-    "Backspace", "Delete", "Up", "Down", "Left", "Right", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-    "F10", "F11", "F12"};
+    "Unknown",  "A",         "B",       "C",        "D",    "E",      "F",     "G",         "H",         "I",
+    "J",        "K",         "L",       "M",        "N",    "O",      "P",     "Q",         "R",         "S",
+    "T",        "U",         "V",       "W",        "X",    "Y",      "Z",     "Num0",      "Num1",      "Num2",
+    "Num3",     "Num4",      "Num5",    "Num6",     "Num7", "Num8",   "Num9",  "Space",     "LeftShift", "RightShift",
+    "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "Tab",  "Escape", "Enter", "Backspace", "Delete",    "Up",
+    "Down",     "Left",      "Right",   "F1",       "F2",   "F3",     "F4",    "F5",        "F6",        "F7",
+    "F8",       "F9",        "F10",     "F11",      "F12"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
-constexpr const char* kPadNames[] = {"South", "East", "West", "North", "Start", "Select", "DpadUp",
-                                     "DpadDown", "DpadLeft", "DpadRight", "LeftShoulder", "RightShoulder",
-                                     "LeftStick", "RightStick"};
+constexpr const char* kPadNames[] = {"South",        "East",          "West",      "North",     "Start",
+                                     "Select",       "DpadUp",        "DpadDown",  "DpadLeft",  "DpadRight",
+                                     "LeftShoulder", "RightShoulder", "LeftStick", "RightStick"};
 static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::Count));
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

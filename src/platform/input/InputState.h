@@ -15,6 +15,8 @@
 
 namespace dusk {
 
+// The key table reads best in rows.
+// clang-format off
 enum class Key : uint8_t {
     Unknown,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -24,16 +26,19 @@ enum class Key : uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
+// clang-format on
 // "F", "Space", "LeftShift", "Escape", "Up", "Num1"... Unknown when not a key name.
 Key keyFromName(std::string_view name);
 const char* keyName(Key k);
 
+// clang-format off
 enum class PadButton : uint8_t {
     South, East, West, North, Start, Select,
     DpadUp, DpadDown, DpadLeft, DpadRight,
     LeftShoulder, RightShoulder, LeftStick, RightStick,
     Count
 };
+// clang-format on
 PadButton padButtonFromName(std::string_view name, bool* ok = nullptr);
 const char* padButtonName(PadButton b);
 
@@ -102,7 +107,7 @@ private:
     void queue(size_t i, bool down);
 
     std::bitset<kAll> held_, pressed_, released_;
-    std::bitset<kAll> target_;  // state devices report; applied at beginFrame
+    std::bitset<kAll> target_;             // state devices report; applied at beginFrame
     std::bitset<kAll> downSeen_, upSeen_;  // taps within one frame still count
     std::bitset<kAll> pendingFixedPress_, pendingFixedRelease_, fixedPressed_, fixedReleased_;
     bool inFixed_ = false;

@@ -8,9 +8,15 @@ void apply(InputState& in, ScriptedInput::Target t, int code, bool down) {
     // Pressing a pad button means a pad is there.
     if (t == ScriptedInput::Target::Pad && down && !in.gamepadConnected()) in.setGamepadConnected(true);
     switch (t) {
-        case ScriptedInput::Target::Key: in.setKey(static_cast<Key>(code), down); break;
-        case ScriptedInput::Target::Pad: in.setPadButton(static_cast<PadButton>(code), down); break;
-        case ScriptedInput::Target::Virtual: in.setVirtualButton(static_cast<VirtualButton>(code), down); break;
+        case ScriptedInput::Target::Key:
+            in.setKey(static_cast<Key>(code), down);
+            break;
+        case ScriptedInput::Target::Pad:
+            in.setPadButton(static_cast<PadButton>(code), down);
+            break;
+        case ScriptedInput::Target::Virtual:
+            in.setVirtualButton(static_cast<VirtualButton>(code), down);
+            break;
     }
 }
 }  // namespace
@@ -29,8 +35,10 @@ void ScriptedInput::poll(Engine& engine, InputState& in) {
     for (auto& e : events_) {
         if (e.done || e.at > now) continue;
         e.done = true;
-        if (e.kind == 2) in.addScroll(e.delta);
-        else in.setGamepadConnected(e.kind == 0);
+        if (e.kind == 2)
+            in.addScroll(e.delta);
+        else
+            in.setGamepadConnected(e.kind == 0);
     }
     for (auto& b : buttons_) {
         if (b.done || b.at > now) continue;
@@ -59,8 +67,10 @@ void ScriptedInput::poll(Engine& engine, InputState& in) {
         s.started = true;
         if (over) {
             s.done = true;
-            if (s.which == 2) in.setTouchAxes({});
-            else in.setStick(s.which, {});
+            if (s.which == 2)
+                in.setTouchAxes({});
+            else
+                in.setStick(s.which, {});
         }
     }
 }

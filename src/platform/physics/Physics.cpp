@@ -249,9 +249,15 @@ void notify(GameObject* target, Collider& other, ContactKind kind) {
     for (auto* b : target->getComponents<Behaviour>()) {
         if (target->destroyPending() || !b->isActiveAndEnabled() || !other.participates()) continue;
         switch (kind) {
-            case ContactKind::Enter: b->onTriggerEnter(other); break;
-            case ContactKind::Stay: b->onTriggerStay(other); break;
-            case ContactKind::Exit: b->onTriggerExit(other); break;
+            case ContactKind::Enter:
+                b->onTriggerEnter(other);
+                break;
+            case ContactKind::Stay:
+                b->onTriggerStay(other);
+                break;
+            case ContactKind::Exit:
+                b->onTriggerExit(other);
+                break;
         }
     }
 }

@@ -40,10 +40,10 @@ public:
 
     // Footprint on the ground plane and height interval, in world units.
     struct Prism {
-        Vec2 c;            // centre (x, z)
-        bool circle;       // else an oriented rectangle
-        float radius;      // circle
-        Vec2 half;         // rectangle half extents along its own axes
+        Vec2 c;        // centre (x, z)
+        bool circle;   // else an oriented rectangle
+        float radius;  // circle
+        Vec2 half;     // rectangle half extents along its own axes
         float cosYaw, sinYaw;
         float yMin, yMax;
     };
@@ -136,7 +136,7 @@ private:
     Engine& engine_;
     std::vector<Collider*> colliders_;  // attach order
     std::vector<CharacterMover*> movers_;
-    std::vector<Pair> contacts_;        // sorted, last step's overlaps
+    std::vector<Pair> contacts_;  // sorted, last step's overlaps
     uint64_t nextSerial_ = 1;
     Collider* bySerial(uint64_t serial) const;
 };

@@ -8,9 +8,9 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/core/Log.h"
 #include "platform/render/PixelArt.h"
-#include "platform/audio/SoundSynth.h"
 #include "platform/render/Sprite.h"
 
 namespace dusk {
@@ -30,7 +30,6 @@ std::string readAll(const std::filesystem::path& p) {
     return ss.str();
 }
 }  // namespace
-
 
 ArtCounts loadArtAssets(const std::filesystem::path& dir) {
     ArtCounts n;
