@@ -195,6 +195,25 @@ TEST_F(NavFixture, ChaserFollowsAMovingTargetAndReportsVelocity) {
     EXPECT_NEAR(b->velocity().length(), 5, 0.05f);
 }
 
+// The target slides round the end of a wall: the chaser's path is extended step by
+// step, never searched through the wall, and it still ends at the target.
+TEST_F(NavFixture, ChaserOfATargetSlidingRoundAWallKeepsAWalkablePath) {
+    wall("Barn", {0, 0, 0}, {2, 2, 14});
+    NavAgent* a = agent({-8, 0, 0}, 3);
+    Vec3 target{4, 0, -9};
+    for (int i = 0; i < 60 * 8; ++i) {
+        const float t = std::min(1.f, i / 240.f);  // from the south end round to the east side
+        target = {4 + 2 * t, 0, -9 + 9 * t};
+        a->setDestination(target);
+        h.frames(1);
+        const Vec3 p = a->gameObject()->position();
+        ASSERT_FALSE(std::fabs(p.x) < 1 && std::fabs(p.z) < 7) << "inside the wall at step " << i;
+    }
+    h.run(6);
+    EXPECT_LT(flat(a->gameObject()->position(), target), 0.2f);
+    EXPECT_LT(a->remainingDistance(), 0.2f);
+}
+
 TEST_F(NavFixture, SearchesAreSharedOutSoEveryChaserGetsAPathSoon) {
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 25; ++i) agents.push_back(agent({-15 + i * 0.5f, 0, -8}));

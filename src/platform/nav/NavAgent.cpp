@@ -15,6 +15,7 @@ namespace {
 constexpr int kMaxPath = 256;
 constexpr int kMaxCorners = 32;
 constexpr int kMaxVisited = 16;
+constexpr int kMaxExtensions = 25;  // path-end extensions between two full searches
 constexpr float kArrived = 1e-3f;
 
 float flatDistance(Vec3 a, Vec3 b) {
@@ -141,9 +142,40 @@ void NavAgent::plan(NavSurface& surface, int& searchBudget) {
             return;
         }
     }
+    // A goal that only slid a little: walk the path's end over to it instead of searching anew.
+    // Now and then a real search straightens out what many such extensions have bent, at most
+    // one such search a step, and only as the step's first, so they never pile up.
+    const bool searchDue = extensions_ >= kMaxExtensions && searchBudget >= surface.searchesPerStep;
+    if (!path_.empty() && !partial_ && path_.front() == currentPoly_ && !searchDue) {
+        const float from[3] = {target_.x, target_.y, target_.z};
+        float reached[3];
+        dtPolyRef visited[kMaxVisited];
+        int nvisited = 0;
+        if (dtStatusSucceed(q->moveAlongSurface(path_.back(), from, endPt, &surface.filter(), reached, visited,
+                                                &nvisited, kMaxVisited)) &&
+            nvisited > 0 && visited[nvisited - 1] == endRef) {
+            std::vector<dtPolyRef> extended = path_;
+            for (int k = 1; k < nvisited; ++k) {
+                auto seen = std::find(extended.begin(), extended.end(), visited[k]);
+                if (seen != extended.end())
+                    extended.erase(seen + 1, extended.end());
+                else
+                    extended.push_back(visited[k]);
+            }
+            if (extended.size() <= static_cast<size_t>(kMaxPath) && extended.back() == endRef) {
+                path_ = std::move(extended);
+                target_ = {endPt[0], endPt[1], endPt[2]};
+                pending_ = false;
+                ++extensions_;
+                updateCorners(surface);
+                return;
+            }
+        }
+    }
     // Searches are shared out over steps; meanwhile the agent keeps walking its old path.
     if (searchBudget <= 0) return;
     --searchBudget;
+    extensions_ = 0;
     pending_ = false;
     const float start[3] = {navPos_.x, navPos_.y, navPos_.z};
     dtPolyRef polys[kMaxPath];

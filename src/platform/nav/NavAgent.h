@@ -72,6 +72,7 @@ private:
     bool placed_ = false;
     bool pending_ = false;
     bool partial_ = false;
+    int extensions_ = 0;  // path-end extensions since the last full search
     bool hasDestination_ = false;
     bool warpRequested_ = false;
     Vec3 warpTo_{};
