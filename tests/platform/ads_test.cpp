@@ -71,6 +71,8 @@ struct FillCase {
     int retries;
     std::vector<std::string> expected;
 };
+// Cases print by name in test listings.
+inline void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class AdFill : public ::testing::TestWithParam<FillCase> {};
 
@@ -138,6 +140,8 @@ struct ShowCase {
     const char* unit;
     std::vector<std::string> expected;
 };
+// Cases print by name in test listings.
+inline void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class AdShow : public ::testing::TestWithParam<ShowCase> {};
 

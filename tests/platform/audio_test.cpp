@@ -31,6 +31,8 @@ struct EndCase {
     bool loop;
     double endsAt;  // < 0: never
 };
+// Cases print by name in test listings.
+inline void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioEnd : public ::testing::TestWithParam<EndCase> {};
 

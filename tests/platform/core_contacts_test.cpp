@@ -79,6 +79,8 @@ struct SwitchCase {
     const char* name;
     bool hideObject;  // else switch the trigger off
 };
+// Cases print by name in test listings.
+inline void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 class ContactSwitching : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(ContactSwitching, OffDropsWithoutLeaveOnEntersAgain) {

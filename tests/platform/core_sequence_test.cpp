@@ -47,6 +47,10 @@ struct TimingCase {
     float scale;
 };
 
+inline void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << "frame " << c.frameTime << " s, scale " << c.scale;
+}
+
 class SequenceTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(SequenceTiming, ResumesOnFirstFrameAtOrAfterDueTime) {

@@ -25,6 +25,8 @@ struct ParseCase {
     const char* text;
     std::vector<std::string> spans;
 };
+// Cases print by name in test listings.
+inline void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -118,6 +120,8 @@ struct WrapCase {
     float maxWidth;  // pixels, font size 20: a character is 10 px, a glyph 20 px
     std::vector<std::string> lines;
 };
+// Cases print by name in test listings.
+inline void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 class RichTextWrap : public ::testing::TestWithParam<WrapCase> {};
 

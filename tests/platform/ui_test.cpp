@@ -63,6 +63,8 @@ struct NavCase {
     const char* disabled;  // "" for none
     const char* expected;
 };
+// Cases print by name in test listings.
+inline void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
 
 class UINavigation : public ::testing::TestWithParam<NavCase> {};
 
@@ -377,6 +379,8 @@ struct FadeCase {
     float timeScale;
     float alphaAfterOne;  // after 1 s of a 2 s fade from 1 to 0
 };
+// Cases print by name in test listings.
+inline void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
 
 class UIFade : public ::testing::TestWithParam<FadeCase> {};
 
