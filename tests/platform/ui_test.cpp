@@ -258,11 +258,56 @@ TEST(UI, DropdownValueIsLimitedToTheList) {
         EXPECT_EQ(dd->value(), c.expected) << c.options << " options, set " << c.set;
         EXPECT_EQ(caption->text, c.options ? "opt" + std::to_string(c.expected) : "");
     }
-    // Notified on changes only: 1, 2, 0, 2, 0 (the last case repeats 0).
-    EXPECT_EQ(changes, (std::vector<int>{1, 2, 0, 2, 0}));
+    // Clearing puts the value back to 0 silently, so only 0 -> 1, 0 -> 2 (twice) are changes.
+    EXPECT_EQ(changes, (std::vector<int>{1, 2, 2}));
     changes.clear();
     dd->setValueWithoutNotify(0);
     EXPECT_TRUE(changes.empty());
+}
+
+TEST(UI, DropdownStaysInsideARebuiltOrShrunkList) {
+    test::Harness h;
+    GameObject* canvas = engine().create("Canvas");
+    auto* dd = element<Dropdown>("Res", canvas, {100, 100});
+    auto* caption = engine().create("Caption", dd->gameObject())->addComponent<Text>();
+    dd->captionText = caption;
+    std::vector<int> changes;
+    dd->onValueChanged.addListener([&](int v) { changes.push_back(v); });
+    dd->addOptions({"a", "b", "c", "d"});
+    dd->setValue(3);
+    dd->clearOptions();
+    EXPECT_EQ(dd->value(), 0);
+    EXPECT_EQ(caption->text, "");
+    dd->addOptions({"x", "y"});
+    EXPECT_EQ(dd->value(), 0) << "a shorter list never leaves the old index behind";
+    EXPECT_EQ(caption->text, "x");
+    dd->setValue(1);
+    EXPECT_EQ(changes, (std::vector<int>{3, 1})) << "clearing does not notify";
+    // Options edited directly: the value reads as the nearest index in the list.
+    dd->options.pop_back();
+    EXPECT_EQ(dd->value(), 0);
+    dd->setValue(5);
+    EXPECT_EQ(changes.size(), 2u) << "clamped to the value it already has";
+    dd->refreshShownValue();
+    EXPECT_EQ(caption->text, "x");
+    dd->options.clear();
+    EXPECT_EQ(dd->value(), 0);
+    // An open list that lost its options picks within what is left.
+    dd->addOptions({"p", "q", "r"});
+    h.frames(1);
+    UISystem::setSelected(dd->gameObject());
+    double t = h.now() + 0.05;
+    h.input.press(t, Key::Enter);
+    h.input.press(t += 0.1, Key::Down);
+    h.input.press(t += 0.1, Key::Down);
+    h.run(t - h.now() + 0.05);
+    ASSERT_TRUE(dd->expanded());
+    dd->options.resize(2);
+    h.input.press(h.now() + 0.05, Key::Enter);
+    h.run(0.15);
+    EXPECT_FALSE(dd->expanded());
+    EXPECT_EQ(dd->value(), 1);
+    EXPECT_EQ(changes.back(), 1);
 }
 
 TEST(UI, DropdownListOpensMovesAndPicksWithinTheList) {
@@ -356,6 +401,37 @@ TEST(UI, PointerEnterAndClick) {
     h.frames(1);
     EXPECT_EQ(g.clicks, (std::vector<std::string>{"C"}));
     EXPECT_EQ(selectedName(), "C");
+}
+
+TEST(UI, PointerClickReachesItsHandlersApartFromSubmit) {
+    test::Harness h;
+    Grid g;
+    int pointerClicks = 0;
+    g.b->onPointerClick.addListener([&] { ++pointerClicks; });
+    g.b->interactable = false;
+    UISystem::pointerClick({300, 100});
+    h.frames(1);
+    EXPECT_EQ(pointerClicks, 1) << "heard on a non-interactable element";
+    EXPECT_TRUE(g.clicks.empty()) << "but the button itself ignores it";
+    EXPECT_EQ(selectedName(), "");
+    g.b->interactable = true;
+    UISystem::pointerClick({300, 100});
+    UISystem::pointerClick({100, 100});  // another element: B's handler stays quiet
+    h.frames(1);
+    EXPECT_EQ(pointerClicks, 2);
+    EXPECT_EQ(g.clicks, (std::vector<std::string>{"B", "A"}));
+    UISystem::setSelected(g.b->gameObject());
+    h.frames(1);
+    h.input.press(h.now() + 0.05, Key::Enter);
+    h.run(0.15);
+    EXPECT_TRUE(UISystem::click("Canvas/B"));
+    EXPECT_EQ(g.clicks, (std::vector<std::string>{"B", "A", "B", "B"}));
+    EXPECT_EQ(pointerClicks, 2) << "submit by key or by path is not a pointer click";
+    // A handler that hides its element stops the submit.
+    g.c->onPointerClick.addListener([&] { g.c->gameObject()->setActive(false); });
+    UISystem::pointerClick({100, 200});
+    h.frames(1);
+    EXPECT_EQ(g.clicks.size(), 4u);
 }
 
 TEST(UI, ButtonTintFollowsStateWithoutTouchingTheImageColour) {

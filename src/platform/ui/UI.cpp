@@ -190,6 +190,7 @@ void Selectable::reflect(FieldVisitor& v) {
     v("onDeselect", onDeselect.bindings);
     v("onPointerEnter", onPointerEnter.bindings);
     v("onPointerExit", onPointerExit.bindings);
+    v("onPointerClick", onPointerClick.bindings);
 }
 void Selectable::onAttach() {
     if (Engine::exists()) Engine::current().registry<Selectable>().add(this);
@@ -276,12 +277,14 @@ void Dropdown::setValueWithoutNotify(int v) {
 }
 void Dropdown::setValue(int v) {
     const int c = clampIndex(v);
-    if (c == value_) return;
+    if (c == value()) return;
     setValueWithoutNotify(c);
     onValueChanged.invoke(value_);
 }
 void Dropdown::clearOptions() {
     options.clear();
+    value_ = 0;
+    highlighted_ = 0;
     hide();
     refreshShownValue();
 }
@@ -290,8 +293,8 @@ void Dropdown::addOptions(const std::vector<std::string>& more) {
     refreshShownValue();
 }
 void Dropdown::refreshShownValue() {
-    if (Text* t = captionText.get())
-        t->text = value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_] : std::string();
+    value_ = clampIndex(value_);
+    if (Text* t = captionText.get()) t->text = options.empty() ? std::string() : options[value_];
 }
 void Dropdown::show() {
     if (!interactable || options.empty()) return;
@@ -307,7 +310,7 @@ void Dropdown::choose(int index) {
 void Dropdown::submit() {
     if (!interactable || !isActiveAndEnabled()) return;
     if (expanded_)
-        choose(highlighted_);
+        choose(clampIndex(highlighted_));
     else
         show();
 }
@@ -326,6 +329,7 @@ void Dropdown::reflect(FieldVisitor& v) {
     Selectable::reflect(v);
     v("options", options);
     v("value", value_);
+    value_ = clampIndex(value_);
     v("captionText", captionText);
     v("onValueChanged", onValueChanged.bindings);
 }
@@ -525,9 +529,13 @@ void UISystem::late(Engine& e) {
             Selectable* s = elementAt(p);
             if (auto* d = dynamic_cast<Dropdown*>(selected_.get() ? selected_->getComponent<Selectable>() : nullptr))
                 if (d != s) d->hide();
-            if (!s || !s->isNavigable()) continue;
-            setSelectedNow(s->gameObject(), -1);
-            s->submit();
+            if (!s) continue;
+            // Pointer handlers hear the click whatever the element's state; focus and submit need it usable.
+            Ref<Selectable> keep(s);
+            s->onPointerClick.invoke();
+            if (!keep || !keep->isNavigable()) continue;
+            setSelectedNow(keep->gameObject(), -1);
+            keep->submit();
         }
         const bool submitPressed = in.keyDown(Key::Enter) || (pad && pad->pressed(PadButton::South));
         const bool cancelPressed = in.keyDown(Key::Escape) || (pad && pad->pressed(PadButton::East));

@@ -154,6 +154,9 @@ public:
     UIEvent<> onDeselect;
     UIEvent<> onPointerEnter;
     UIEvent<> onPointerExit;
+    // A pointer click or tap on the element, apart from submit: it reaches
+    // handlers even on a non-interactable element (a card refreshing on a greyed item).
+    UIEvent<> onPointerClick;
 
     bool isNavigable() const { return interactable && isActiveAndEnabled(); }
     bool isSelected() const;
@@ -227,10 +230,12 @@ public:
     std::vector<std::string> options;
     Ref<Text> captionText;  // shows the chosen option
 
-    int value() const { return value_; }
+    // Always an index into the list (0 when empty), even after `options` was edited directly.
+    int value() const { return clampIndex(value_); }
     // Limited to the list (0 when empty); notifies on change.
     void setValue(int v);
     void setValueWithoutNotify(int v);
+    // Empties the list and puts the value back to 0, without notifying.
     void clearOptions();
     void addOptions(const std::vector<std::string>& more);
     // Writes the chosen option into the caption.
