@@ -134,6 +134,57 @@ TEST(Ads, EventsWaitForTheFrameAndTheConfiguredDelay) {
     EXPECT_NEAR(rec.at[1] - asked, 0.5, 0.011);
 }
 
+TEST(Ads, AskingAgainAfterInitialisationReportsItToLateSubscribers) {
+    test::Harness h;
+    AdSdk& sdk = AdSdk::get();
+    sdk.configure(config(Fill::Always));
+    int early = 0, late = 0;
+    sdk.onInitialized.push_back([&] { ++early; });
+    sdk.initialize();
+    h.frames(1);
+    ASSERT_EQ(early, 1);
+    // A controller that subscribes only after the report asks again, as it does at start.
+    sdk.onInitialized.push_back([&] { ++late; });
+    sdk.initialize();
+    sdk.initialize();  // twice in one frame: still one more report each
+    h.frames(1);
+    EXPECT_EQ(late, 2);
+    EXPECT_EQ(early, 3);
+    EXPECT_TRUE(sdk.isInitialized());
+    h.frames(2);
+    EXPECT_EQ(late, 2) << "nothing more unless asked";
+}
+
+TEST(Ads, ClicksOnAdsOnScreenAreReported) {
+    test::Harness h;
+    AdSdk& sdk = AdSdk::get();
+    sdk.configure(config(Fill::Always));
+    Recorder rec(sdk);
+    auto* test = dynamic_cast<TestAdProvider*>(sdk.provider());
+    ASSERT_NE(test, nullptr);
+    sdk.initialize();
+    sdk.createBanner(kBanner, AdPosition::TopCenter);
+    sdk.loadRewardedAd(kRewarded);
+    h.frames(1);
+    rec.events.clear();
+    EXPECT_FALSE(test->click(sdk, AdKind::Banner, kBanner)) << "created but hidden";
+    EXPECT_FALSE(test->click(sdk, AdKind::Rewarded, kRewarded)) << "loaded but not shown";
+    sdk.showBanner(kBanner);
+    sdk.showRewardedAd(kRewarded);
+    h.frames(1);
+    EXPECT_TRUE(test->click(sdk, AdKind::Banner, kBanner));
+    EXPECT_TRUE(test->click(sdk, AdKind::Rewarded, kRewarded));
+    EXPECT_FALSE(test->click(sdk, AdKind::Interstitial, kRewarded)) << "another kind with the same unit";
+    h.frames(1);
+    h.input.press(h.now() + 0.05, Key::Enter);
+    h.run(0.2);
+    EXPECT_FALSE(test->click(sdk, AdKind::Rewarded, kRewarded)) << "closed";
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"banner revenue 0011", "rewarded displayed",
+                                                    "rewarded revenue fedc", "banner clicked", "rewarded clicked",
+                                                    "rewarded reward test reward 1", "rewarded hidden"}));
+    EXPECT_TRUE(h.logged("ads: click on rewarded fedcba9876543210, which is not on screen"));
+}
+
 struct ShowCase {
     const char* name;
     AdKind kind;

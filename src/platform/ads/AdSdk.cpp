@@ -241,8 +241,16 @@ void AdSdk::setProvider(std::unique_ptr<AdProvider> provider) {
 
 void AdSdk::initialize() {
     ensureConfigured();
-    // One initialisation per run: asking again changes nothing and reports nothing new.
-    if (initRequested_) return;
+    // One initialisation per run. Asking again while it runs reports nothing new; asking
+    // once it is done answers again, so a handler subscribed after the first report still hears it.
+    if (initRequested_) {
+        if (initialized_) {
+            AdEvent again;
+            again.type = AdEvent::Type::Initialized;
+            post(again);
+        }
+        return;
+    }
     initRequested_ = true;
     provider_->initialize(*this, key_);
 }

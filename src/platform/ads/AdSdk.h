@@ -135,6 +135,7 @@ public:
 
     void setKey(std::string key) { key_ = std::move(key); }
     const std::string& key() const { return key_; }
+    // Asked again after it completed, the initialised event is reported once more.
     void initialize();
     bool isInitialized() const { return initialized_; }
     std::vector<std::function<void()>> onInitialized;

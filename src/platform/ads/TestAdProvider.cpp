@@ -123,6 +123,24 @@ void TestAdProvider::setVisible(AdSdk& sdk, AdKind kind, const std::string& unit
     }
 }
 
+bool TestAdProvider::click(AdSdk& sdk, AdKind kind, const std::string& unit) {
+    const Key key{kind, unit};
+    bool onScreen = showing_ && showingKey_ == key;
+    if (auto it = views_.find(key); it != views_.end())
+        onScreen = onScreen || (it->second.visible && it->second.loaded);
+    if (!onScreen) {
+        log(std::string("ads: click on ") + adKindName(kind) + " " + unit + ", which is not on screen");
+        return false;
+    }
+    AdEvent ev;
+    ev.type = AdEvent::Type::Clicked;
+    ev.kind = kind;
+    ev.adUnitId = unit;
+    ev.info = info(kind, unit);
+    sdk.post(ev);
+    return true;
+}
+
 void TestAdProvider::setBackground(AdKind kind, const std::string& unit, Color c) {
     if (auto it = views_.find({kind, unit}); it != views_.end()) it->second.background = c;
 }

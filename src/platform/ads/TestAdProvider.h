@@ -28,6 +28,10 @@ public:
     void tick(AdSdk& sdk, double now, bool anyInput) override;
     std::vector<AdPlaceholder> placeholders() const override;
 
+    // A player's click on an ad on screen (the full-screen one being shown, or a
+    // visible banner / medium rectangle): reports clicked. False when it is not on screen.
+    bool click(AdSdk& sdk, AdKind kind, const std::string& adUnitId);
+
     static bool validUnitId(const std::string& id);
     int loadRequests() const { return loadRequests_; }
 
