@@ -335,6 +335,56 @@ TEST(UI, DropdownListOpensMovesAndPicksWithinTheList) {
     EXPECT_EQ(dd->value(), 2);
 }
 
+TEST(UI, PointerPicksFromTheOpenDropdownList) {
+    test::Harness h;
+    GameObject* canvas = engine().create("Canvas");
+    canvas->addComponent<Canvas>();
+    auto* dd = element<Dropdown>("Scheme", canvas, {100, 100});  // 40..160 x 80..120
+    dd->addOptions({"zero", "one", "two"});
+    auto* below = element("Below", canvas, {100, 180});  // under the second row of the open list
+    int belowClicks = 0;
+    below->onClick.addListener([&] { ++belowClicks; });
+    std::vector<int> changes;
+    dd->onValueChanged.addListener([&](int v) { changes.push_back(v); });
+    EXPECT_EQ(dd->optionAt({100, 130}), -1) << "no rows while closed";
+    UISystem::pointerClick({100, 100});
+    h.frames(1);
+    ASSERT_TRUE(dd->expanded());
+    EXPECT_EQ(dd->optionRect(1), (UIRect{40, 160, 120, 40}));
+    struct RowCase {
+        Vec2 at;
+        int row;
+    };
+    for (const RowCase& c : {RowCase{{100, 130}, 0}, RowCase{{150, 199}, 1}, RowCase{{41, 239}, 2},
+                             RowCase{{100, 241}, -1}, RowCase{{170, 130}, -1}})
+        EXPECT_EQ(dd->optionAt(c.at), c.row) << c.at.x << "," << c.at.y;
+    engine().input().pointerVisible = true;
+    engine().input().pointerPosition = {100, 215};
+    h.frames(1);
+    EXPECT_EQ(dd->highlighted(), 2) << "hovering a row highlights it";
+    EXPECT_FALSE(below->isHovered()) << "the list covers what is under it";
+    engine().input().pointerPosition = {700, 700};
+    UISystem::pointerClick({100, 180});
+    h.frames(1);
+    EXPECT_FALSE(dd->expanded());
+    EXPECT_EQ(dd->value(), 1);
+    EXPECT_EQ(changes, (std::vector<int>{1}));
+    EXPECT_EQ(belowClicks, 0) << "the row took the click";
+    EXPECT_EQ(selectedName(), "Scheme");
+    // Open again and click away: closed, nothing chosen; closed, the same spot is the button again.
+    UISystem::pointerClick({100, 100});
+    h.frames(1);
+    ASSERT_TRUE(dd->expanded());
+    UISystem::pointerClick({700, 700});
+    h.frames(1);
+    EXPECT_FALSE(dd->expanded());
+    UISystem::pointerClick({100, 180});
+    h.frames(1);
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_EQ(dd->value(), 1);
+    EXPECT_EQ(changes.size(), 1u);
+}
+
 TEST(UI, SliderChangeHandlerAndArrowSteps) {
     test::Harness h;
     GameObject* canvas = engine().create("Canvas");

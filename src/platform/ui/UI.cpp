@@ -307,6 +307,17 @@ void Dropdown::choose(int index) {
     hide();
     setValue(index);
 }
+UIRect Dropdown::optionRect(int index) const {
+    const UIRect r = RectTransform::rectOf(gameObject());
+    const float rowH = std::max(28.0f, r.height);
+    return {r.x, r.y + r.height + rowH * index, r.width, rowH};
+}
+int Dropdown::optionAt(Vec2 position) const {
+    if (!expanded_ || !isActiveAndEnabled()) return -1;
+    for (int i = 0; i < static_cast<int>(options.size()); ++i)
+        if (optionRect(i).contains(position)) return i;
+    return -1;
+}
 void Dropdown::submit() {
     if (!interactable || !isActiveAndEnabled()) return;
     if (expanded_)
@@ -505,8 +516,25 @@ void UISystem::late(Engine& e) {
     AdSdk& ads = AdSdk::get();
     const bool adCovers = ads.showingFullScreen();
 
+    // The open list of the focused dropdown lies over whatever is below it.
+    auto openList = [this]() -> Dropdown* {
+        GameObject* o = selected_.get();
+        auto* d = o ? dynamic_cast<Dropdown*>(o->getComponent<Selectable>()) : nullptr;
+        return d && d->expanded() ? d : nullptr;
+    };
+
     // Pointer hover.
-    Selectable* over = in.pointerVisible && !adCovers ? elementAt(in.pointerPosition) : nullptr;
+    Selectable* over = nullptr;
+    if (in.pointerVisible && !adCovers) {
+        Dropdown* open = openList();
+        const int row = open ? open->optionAt(in.pointerPosition) : -1;
+        if (row >= 0) {
+            open->setHighlighted(row);
+            over = open;
+        } else {
+            over = elementAt(in.pointerPosition);
+        }
+    }
     if (over != hovered_.get()) {
         if (Selectable* old = hovered_.get()) {
             old->hovered_ = false;
@@ -526,9 +554,13 @@ void UISystem::late(Engine& e) {
         if (!clicks.empty()) ads.notifyInput();
     } else {
         for (Vec2 p : clicks) {
+            Dropdown* open = openList();
+            if (const int row = open ? open->optionAt(p) : -1; row >= 0) {
+                open->choose(row);
+                continue;
+            }
             Selectable* s = elementAt(p);
-            if (auto* d = dynamic_cast<Dropdown*>(selected_.get() ? selected_->getComponent<Selectable>() : nullptr))
-                if (d != s) d->hide();
+            if (open && open != s) open->hide();
             if (!s) continue;
             // Pointer handlers hear the click whatever the element's state; focus and submit need it usable.
             Ref<Selectable> keep(s);

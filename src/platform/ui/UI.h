@@ -248,6 +248,11 @@ public:
     void hide();
     // Picks an option of the open list (a click on it): value, then close.
     void choose(int index);
+    // The open list hangs below the element, one row per option, each at least 28 px tall.
+    UIRect optionRect(int index) const;
+    // The row of the open list under a UI position, or -1 (also while closed).
+    int optionAt(Vec2 position) const;
+    void setHighlighted(int index) { highlighted_ = clampIndex(index); }
     void submit() override;
     bool move(MoveDirection d) override;
     bool cancel() override;
