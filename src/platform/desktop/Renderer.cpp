@@ -792,20 +792,22 @@ void Renderer::Impl::uiObject(GameObject* o) {
     if (auto* sel = o->getComponent<Selectable>(); sel && sel->isActiveAndEnabled()) {
         if (UISystem::selected() == o && sel->interactable)
             uiFrame(r.x, r.y, r.width, r.height, 3, {1, 0.82f, 0.4f, 0.95f});
-        if (auto* dd = dynamic_cast<Dropdown*>(sel); dd && dd->expanded()) {
-            const float rowH = std::max(28.0f, r.height);
-            const float top = r.y + r.height;
-            uiSolid(r.x, top, r.width, rowH * dd->options.size(), {0.08f, 0.07f, 0.09f, 0.95f});
-            for (size_t i = 0; i < dd->options.size(); ++i) {
-                const float y = top + rowH * i;
-                if (static_cast<int>(i) == dd->highlighted()) uiSolid(r.x, y, r.width, rowH, {0.35f, 0.28f, 0.18f, 1});
-                Text row;
-                row.text = dd->options[i];
-                row.fontSize = std::min(22.0f, rowH * 0.7f);
-                row.color = static_cast<int>(i) == dd->value() ? Color{1, 0.85f, 0.5f, 1} : Color{0.9f, 0.9f, 0.9f, 1};
-                uiText(row, {r.x + 10, y, r.width - 20, rowH});
+        if (auto* dd = dynamic_cast<Dropdown*>(sel); dd && dd->expanded() && !dd->options.empty()) {
+            // The rows where the UI takes pointer clicks, so drawing and picking agree.
+            const int n = static_cast<int>(dd->options.size());
+            const UIRect first = dd->optionRect(0), last = dd->optionRect(n - 1);
+            const float listH = last.y + last.height - first.y;
+            uiSolid(first.x, first.y, first.width, listH, {0.08f, 0.07f, 0.09f, 0.95f});
+            for (int i = 0; i < n; ++i) {
+                const UIRect row = dd->optionRect(i);
+                if (i == dd->highlighted()) uiSolid(row.x, row.y, row.width, row.height, {0.35f, 0.28f, 0.18f, 1});
+                Text label;
+                label.text = dd->options[i];
+                label.fontSize = std::min(22.0f, row.height * 0.7f);
+                label.color = i == dd->value() ? Color{1, 0.85f, 0.5f, 1} : Color{0.9f, 0.9f, 0.9f, 1};
+                uiText(label, {row.x + 10, row.y, row.width - 20, row.height});
             }
-            uiFrame(r.x, top, r.width, rowH * dd->options.size(), 1, {0.6f, 0.5f, 0.35f, 1});
+            uiFrame(first.x, first.y, first.width, listH, 1, {0.6f, 0.5f, 0.35f, 1});
         }
     }
 }
