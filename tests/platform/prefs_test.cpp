@@ -1,4 +1,5 @@
 #include "platform/prefs/Prefs.h"
+#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -48,26 +49,19 @@ std::uint32_t floatBits(float f) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "dusk-prefs-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        file = dir / "prefs";
         LogSink::captureOnly(true);
         LogSink::clear();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        LogSink::clear();
-    }
+    void TearDown() override { LogSink::clear(); }
     std::set<std::string> filesInDir() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
         return names;
     }
 
-    fs::path dir;
-    fs::path file;
+    test::TempDir tmp;
+    fs::path dir = tmp.path();
+    fs::path file = dir / "prefs";
 };
 
 // ------------------------------------------------------------ round trips

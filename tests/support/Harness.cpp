@@ -1,13 +1,18 @@
 #include "support/Harness.h"
 
-#include <random>
+#include <stdexcept>
+
+#include <stdlib.h>
+
+#include <string>
 
 namespace dusk::test {
 
 TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("dusk-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
+    // mkdtemp makes the folder atomically, so two test programs never share one.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dusk-test-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a temp folder in " + tmpl);
+    path_ = tmpl;
 }
 
 TempDir::~TempDir() {
