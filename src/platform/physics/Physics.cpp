@@ -237,9 +237,10 @@ void Physics::frameStarted() {
 }
 
 Collider* Physics::bySerial(uint64_t serial) const {
-    for (Collider* c : colliders_)
-        if (c->serial() == serial) return c;
-    return nullptr;
+    // Colliders stay in attach order, and serials rise with it.
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), serial,
+                               [](const Collider* c, uint64_t s) { return c->serial() < s; });
+    return it != colliders_.end() && (*it)->serial() == serial ? *it : nullptr;
 }
 
 namespace {
