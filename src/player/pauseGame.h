@@ -2,7 +2,9 @@
 // Freezes and resumes the game scene from `Pause` or the pause menu's buttons,
 // and keeps the pause key from firing while another panel that uses it is up.
 #include "platform/core/Component.h"
-#include "player/PanelFlags.h"
+#include "farming/recycler.h"
+#include "menus/closet.h"
+#include "shop/shopManager.h"
 
 namespace dusk {
 

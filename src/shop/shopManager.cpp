@@ -1,0 +1,7 @@
+#include "shop/shopManager.h"
+
+namespace dusk {
+
+static const TypeRegistrar<shopManager> regshopManager("shopManager");
+
+}  // namespace dusk
