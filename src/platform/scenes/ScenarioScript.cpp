@@ -190,11 +190,26 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                 case K::Call: {
                     Component* c = componentAt(engine, s.path, error);
                     if (!c) return failed(s, error);
-                    auto fn = findOperation(*c, s.path.field);
-                    if (!fn)
+                    FoundOperation op = findAnyOperation(*c, s.path.field);
+                    if (!op)
                         return failed(s, "component \"" + s.path.component + "\" has no operation \"" + s.path.field +
                                              "\"" + didYouMean(s.path.field, operationNames(*c)));
-                    fn();
+                    OperationArg arg;
+                    if (s.value.is_boolean())
+                        arg = OperationArg::of(s.value.get<bool>());
+                    else if (s.value.is_number())
+                        arg = OperationArg::of(s.value.get<double>());
+                    else if (s.value.is_string())
+                        arg = OperationArg::of(s.value.get<std::string>());
+                    if (op.arg == ArgType::None && arg.kind != OperationArg::Kind::None)
+                        return failed(s, "\"" + s.path.field + "\" takes no argument");
+                    if (op.arg != ArgType::None && arg.kind == OperationArg::Kind::None)
+                        return failed(s, "\"" + s.path.field + "\" takes " + argTypeName(op.arg) + ": call " +
+                                             s.path.text + " VALUE");
+                    if (!argFits(arg, op.arg))
+                        return failed(s,
+                                      "\"" + s.path.field + "\" takes " + argTypeName(op.arg) + ", not " + s.valueText);
+                    op.call(arg);
                     return;
                 }
                 case K::Click: {

@@ -519,11 +519,40 @@ ScriptStep parseLine(const std::string& body, int line) {
             throw BadLine{"\"shown\" follows the parents; set \"active\" instead"};
     } else if (step == "call") {
         s.kind = K::Call;
-        std::string op = c.path("Path/component.operation", "", false);
+        // "call Path/component.operation", then perhaps one argument: 0.5, true, "text" or a word.
+        std::string op, arg;
+        if (c.peekRest().starts_with('"')) {
+            op = c.word("Path/component.operation");
+            arg = c.rest();
+        } else {
+            const std::string all = c.rest();
+            op = all;
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (!std::isspace(static_cast<unsigned char>(all[i]))) continue;
+                FieldPath p;
+                if (parseFieldPath(all.substr(0, i), p).empty() && !p.component.empty()) {
+                    op = all.substr(0, i);
+                    arg = trim(all.substr(i));
+                    break;
+                }
+            }
+        }
         if (op.ends_with("()")) op.resize(op.size() - 2);
+        if (op.size() > 2 && op.back() == ')' && op.find('(') != std::string::npos) {
+            // "call X.Op(0.5)" as a binding writes it.
+            const size_t open = op.find('(');
+            if (!arg.empty()) throw BadLine{"give the argument once: call PATH.op VALUE"};
+            arg = op.substr(open + 1, op.size() - open - 2);
+            op.resize(open);
+        }
         s.path = fieldPath(op);
         if (s.path.component.empty() || !s.path.parts.empty()) throw BadLine{"expected call Path/component.operation"};
-        c.end();
+        if (!arg.empty()) {
+            s.valueText = arg;
+            s.value = parseValue(arg);
+            if (!s.value.is_boolean() && !s.value.is_number() && !s.value.is_string())
+                throw BadLine{"an operation takes one number, true/false or text, got " + arg};
+        }
     } else if (step == "click") {
         s.kind = K::Click;
         s.object = c.path("a UI element path", "", true);
