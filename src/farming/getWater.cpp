@@ -1,0 +1,7 @@
+#include "farming/getWater.h"
+
+namespace dusk {
+
+static const TypeRegistrar<getWater> reggetWater("getWater");
+
+}  // namespace dusk

@@ -1,0 +1,7 @@
+#include "world/openDoor.h"
+
+namespace dusk {
+
+static const TypeRegistrar<openDoor> regopenDoor("openDoor");
+
+}  // namespace dusk
