@@ -7,10 +7,12 @@ namespace dusk {
 class shopManager : public Behaviour {
 public:
     bool isOpen = false;
+    int numOfMotor = 0;  // motors bought and not yet fitted to the boat's engine
 
     void reflect(FieldVisitor& v) override {
         Behaviour::reflect(v);
         v("isOpen", isOpen);
+        v("numOfMotor", numOfMotor);
     }
 };
 
