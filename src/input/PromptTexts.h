@@ -1,31 +1,29 @@
 #pragma once
-// The eleven scheme-dependent prompt texts of the game scene, in the order the
-// scheme dropdown writes them into its labels (skip, get up, seeds line, walk,
-// the crow's four outdoor lines, press, hold, press). Built from the glyph
-// table, so a text and the glyph it names can never disagree.
+// The eleven prompt texts of the game per control scheme, in one table: the
+// scheme dropdown writes them into the game's labels and the wake-up, the
+// tutorial and the interaction prompts read the same lines.
 #include <string>
 
 namespace dusk {
 
 inline constexpr int kPromptTexts = 11;
 
-enum PromptText : int {
-    kSkipPrompt = 0,
-    kGetUpPrompt = 1,
-    kSeedsLine = 2,
-    kWalkPrompt = 3,
-    kPlantWaterLine = 4,
-    kWellTip = 5,
-    kLanternTip = 6,
-    kNoiseLine = 7,
-    kPressPrompt = 8,
-    kHoldPrompt = 9,
-    kPressPrompt2 = 10,
+enum class PromptText {
+    Skip = 0,           // the wake-up's skip prompt
+    GetUp = 1,          // the wake-up's get-up prompt
+    Seeds = 2,          // the crow's seeds line
+    Walk = 3,           // the walk prompt
+    PlantAndWater = 4,  // the tutorial's plant-and-water line
+    WellTip = 5,        // the tutorial's well tip
+    LanternTip = 6,     // the tutorial's lantern tip
+    Noise = 7,          // the tutorial's noise line
+    Press = 8,          // a bare interact glyph
+    Hold = 9,           // the hold prompt
+    Press2 = 10,        // a second bare interact glyph
 };
 
-// Text `index` (0 to 10) for `scheme`; an unknown scheme reads as 0, an unknown index is empty.
-std::string promptText(int index, int scheme);
-// The same for the stored scheme.
-std::string promptText(int index);
+// The text at `index` (0..10) for `scheme` (0..2); "" when either is out of range.
+const std::string& promptText(int index, int scheme);
+inline const std::string& promptText(PromptText t, int scheme) { return promptText(static_cast<int>(t), scheme); }
 
 }  // namespace dusk

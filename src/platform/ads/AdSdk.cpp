@@ -1,5 +1,6 @@
 #include "platform/ads/AdSdk.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,13 @@ std::string AdConfig::unit(std::string_view name) const {
     return it == units.end() ? std::string() : it->second;
 }
 
+bool AdConfig::validSdkKey(std::string_view key) {
+    if (key.size() != sdkKeyLength) return false;
+    for (char ch : key)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') return false;
+    return true;
+}
+
 bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
     using nlohmann::json;
     const json j = json::parse(text, nullptr, false);
@@ -176,6 +184,14 @@ bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
         } else {
             return error = "unknown setting \"" + k + "\"", false;
         }
+    }
+    if (c.enabled) {
+        // The key itself never goes into a message.
+        if (c.sdkKey.empty()) return error = "\"sdkKey\" is missing", false;
+        if (!validSdkKey(c.sdkKey))
+            return error = "\"sdkKey\" must be " + std::to_string(sdkKeyLength) +
+                           " letters, digits, hyphens or underscores",
+                   false;
     }
     out = std::move(c);
     return true;
