@@ -7,11 +7,13 @@ namespace dusk {
 class shopManager : public Behaviour {
 public:
     bool isOpen = false;
-    int numOfMotor = 0;  // motors bought and not yet fitted to the boat's engine
+    int numOfUpgrade4 = 0;  // crop-yield upgrade level, read by the crop plots
+    int numOfMotor = 0;     // motors bought and not yet fitted to the boat's engine
 
     void reflect(FieldVisitor& v) override {
         Behaviour::reflect(v);
         v("isOpen", isOpen);
+        v("numOfUpgrade4", numOfUpgrade4);
         v("numOfMotor", numOfMotor);
     }
 };
