@@ -215,6 +215,23 @@ TEST(Gate, APathAgentPassesOnlyAfterTheRebuild) {
     EXPECT_LT(std::hypot(monster->position().x - 10, monster->position().z), 0.2f);
 }
 
+TEST(Gate, AFarmSizedMapKeepsEveryObstacle) {
+    // As many fences, trees and rocks as the farm has, added in one build.
+    Harness h;
+    auto* map = h.engine->create("Map")->addComponent<NavSurface>();
+    map->size = {42, 34};
+    int count = 0;
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 12; ++z, ++count) {
+            GameObject* rock = h.engine->create("Rock");
+            rock->setPosition({-19.0f + 2 * x, 0, -15.0f + 2.6f * z});
+            rock->addComponent<BoxCollider>()->size = {0.6f, 1, 0.6f};
+        }
+    ASSERT_TRUE(map->build());
+    EXPECT_EQ(map->obstacleCount(), static_cast<size_t>(count));
+    EXPECT_FALSE(h.logged("walkable-area map on Map: too many obstacles, some are left out"));
+}
+
 // ---------------------------------------------------------------- cabin door
 
 const AnimatorController* doorController() {
