@@ -347,7 +347,8 @@ struct ParseCase {
 TEST(AdConfig, ParseTable) {
     const ParseCase cases[] = {
         {"full",
-         R"({"enabled":true,"sdkKey":"k","units":{"banner":"00112233445566aa"},)"
+         R"({"enabled":true,"sdkKey":"Ab-_0123456789Ab-_0123456789Ab-_0123456789Ab-_0123456789Ab-_0123456789Ab-_0123456789ab",)"
+         R"("units":{"banner":"00112233445566aa"},)"
          R"("test":{"fill":"failThenFill","failCount":3,"delaySeconds":1.5,"failCode":"NetworkError"}})",
          ""},
         {"empty", "{}", ""},
@@ -359,6 +360,13 @@ TEST(AdConfig, ParseTable) {
         {"negativeCount", R"({"test":{"failCount":-1}})", "\"test.failCount\" must be a whole number >= 0"},
         {"unitNotString", R"({"units":{"banner":5}})", "unit \"banner\" must be a string"},
         {"enabledString", R"({"enabled":"yes"})", "\"enabled\" must be true or false"},
+        {"keyMissing", R"({"enabled":true})", "\"sdkKey\" is missing"},
+        {"keyShort", R"({"enabled":true,"sdkKey":"k"})",
+         "\"sdkKey\" must be 86 letters, digits, hyphens or underscores"},
+        {"keyBadCharacter",
+         R"({"enabled":true,"sdkKey":"Ab-_0123456789Ab-_0123456789Ab-_0123456789Ab-_0123456789Ab-_0123456789Ab-_0123456789a!"})",
+         "\"sdkKey\" must be 86 letters, digits, hyphens or underscores"},
+        {"keyNotNeededWhenOff", R"({"enabled":false,"sdkKey":"k"})", ""},
     };
     for (const auto& c : cases) {
         AdConfig out;

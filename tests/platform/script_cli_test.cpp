@@ -55,12 +55,15 @@ protected:
 };
 
 TEST_F(Cli, EveryShippedSceneLoadsAndDumps) {
-    for (const char* scene : {"Loader", "MainMenu", "Game", "FinalCinematic"}) {
+    // The loader moves on to the main menu before its first frame.
+    const std::pair<const char*, const char*> scenes[] = {
+        {"Loader", "MainMenu"}, {"MainMenu", "MainMenu"}, {"Game", "Game"}, {"FinalCinematic", "FinalCinematic"}};
+    for (auto [scene, shown] : scenes) {
         const RunResult r = run("--headless --scene " + std::string(scene) + " --dump-at 0.25 " + prefs());
         ASSERT_EQ(r.code, 0) << scene << "\n" << r.out;
         const auto j = nlohmann::json::parse(r.out.substr(r.out.find('{')), nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << r.out;
-        EXPECT_EQ(j["scene"], scene);
+        EXPECT_EQ(j["scene"], shown) << scene;
         EXPECT_FALSE(j["objects"].empty());
     }
     const RunResult game = run("--headless --scene game --dump-at 0 " + prefs());

@@ -1,5 +1,6 @@
 #include "platform/ads/AdSdk.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 
 #include "platform/ads/TestAdProvider.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
+#include "platform/scenes/FieldJson.h"
 
 namespace dusk {
 namespace {
@@ -101,11 +104,23 @@ std::string AdConfig::unit(std::string_view name) const {
     return it == units.end() ? std::string() : it->second;
 }
 
+bool AdConfig::validSdkKey(std::string_view key) {
+    if (key.size() != sdkKeyLength) return false;
+    for (char ch : key)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') return false;
+    return true;
+}
+
 bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
     using nlohmann::json;
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    json j;
+    try {
+        j = parseJson(text);
+    } catch (const JsonBadText&) {
         error = "not valid JSON";
+        return false;
+    } catch (const std::exception& e) {
+        error = e.what();  // a key twice, or nested too deep
         return false;
     }
     if (!j.is_object()) {
@@ -177,21 +192,32 @@ bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
             return error = "unknown setting \"" + k + "\"", false;
         }
     }
+    if (c.enabled) {
+        // The key itself never goes into a message.
+        if (c.sdkKey.empty()) return error = "\"sdkKey\" is missing", false;
+        if (!validSdkKey(c.sdkKey))
+            return error = "\"sdkKey\" must be " + std::to_string(sdkKeyLength) +
+                           " letters, digits, hyphens or underscores",
+                   false;
+    }
     out = std::move(c);
     return true;
 }
 
 AdConfig AdConfig::load(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        log("ads: cannot read " + path + "; ads are disabled");
-        return {};
+    std::string text, error;
+    switch (readFileText(path, text, error)) {
+        case ReadResult::Missing:
+            log("ads: cannot read " + path + "; ads are disabled");
+            return {};
+        case ReadResult::Error:
+            log("ads: " + error + "; ads are disabled");
+            return {};
+        case ReadResult::Ok:
+            break;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
     AdConfig c;
-    std::string error;
-    if (!parse(ss.str(), c, error)) {
+    if (!parse(text, c, error)) {
         log("ads: " + path + ": " + error + "; ads are disabled");
         return {};
     }

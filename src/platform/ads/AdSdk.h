@@ -103,6 +103,9 @@ struct AdConfig {
     double revenue = 0.001;
 
     std::string unit(std::string_view name) const;  // "" when absent
+    static constexpr size_t sdkKeyLength = 86;
+    // 86 letters, digits, hyphens or underscores.
+    static bool validSdkKey(std::string_view key);
     // Parses JSON text; false with a reason on bad data.
     static bool parse(std::string_view json, AdConfig& out, std::string& error);
     // Reads a file; a missing or bad file logs one line naming it and gives a disabled config.
@@ -172,7 +175,10 @@ public:
     bool showingFullScreen() const;
 
     // The settings (config/ads.json unless replaced) and the provider they made.
-    const AdConfig& config() const { return config_; }
+    const AdConfig& config() {
+        ensureConfigured();
+        return config_;
+    }
     // Replaces the settings and the provider (a TestAdProvider, or a disabled one).
     void configure(const AdConfig& config);
     void setProvider(std::unique_ptr<AdProvider> provider);

@@ -90,7 +90,10 @@ void Engine::componentDetaching(Component* c) {
 
 void Engine::wake(Behaviour* b) {
     b->awoken_ = true;
+    // A behaviour that destroys its own object at creation must outlive the attach that woke it.
+    ++stepDepth_;
     b->awake();
+    --stepDepth_;
 }
 
 void Engine::beginBatch() { ++batchDepth_; }
@@ -183,7 +186,18 @@ void Engine::unloadSceneObjects() {
     stepDepth_ = 0;
     endStep();
     stepDepth_ = depth;
-    // Delayed calls and waits of the old scene's objects went with them; the clock restarts.
+    // Delayed calls and waits of the old scene's objects went with them; the clock restarts,
+    // and what persistent objects still wait for keeps the time it had left.
+    const double elapsed = time_.clock;
+    std::vector<Timer> kept;
+    kept.reserve(timers_.size());
+    while (!timers_.empty()) {
+        Timer t = timers_.top();
+        timers_.pop();
+        t.due = std::max(0.0, t.due - elapsed);
+        kept.push_back(std::move(t));
+    }
+    for (auto& t : kept) timers_.push(std::move(t));
     time_.clock = 0;
     time_.fixedAccumulator = 0;
     for (auto& s : systems_) s->sceneUnloaded(*this);
