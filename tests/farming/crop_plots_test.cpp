@@ -14,7 +14,7 @@ namespace {
 
 struct PlotRig : FarmRig {
     explicit PlotRig(int kind, int plots = 1) : FarmRig(plotObjects(kind, plots)) {
-        for (int i = 1; i <= plots; ++i) plot(i)->shopManager = shop;
+        for (int i = 1; i <= plots; ++i) EXPECT_EQ(plot(i)->shopManager.get(), shop);  // wired by the prefab
         money->maxWater = 1000;
         money->water = 1000;
         for (int* seeds :

@@ -109,7 +109,8 @@ struct SeedRig : FarmRig {
         : FarmRig(R"({"prefab": "FirstSeeds", "name": "FirstSeeds"},
                     {"name": "DoorOutside", "active": false}, {"name": "DoorInside", "active": false},
                     {"name": "DoorBlock"})") {
-        auto* seeds = component<firstSeed>("FirstSeeds/Seeds");
+        object("FirstSeeds")->setActive(true);  // as the wake-up drops them
+        auto* seeds = component<firstSeed>("FirstSeeds");
         seeds->doorTriggerExt = object("DoorOutside");
         seeds->doorTriggerInt = object("DoorInside");
         seeds->doorColl = object("DoorBlock");
@@ -118,37 +119,37 @@ struct SeedRig : FarmRig {
 
 TEST(FirstSeedTest, TakingTheSeedsGivesFiveAndOpensTheCabinDoorOnce) {
     SeedRig rig;
-    rig.standAt("FirstSeeds/Seeds");
+    rig.standAt("FirstSeeds");
     rig.run(0.1);
-    Outline* glow = rig.component<Outline>("FirstSeeds/Seeds/Picture");
+    Outline* glow = rig.component<Outline>("FirstSeeds/Sprite");
     EXPECT_TRUE(glow->enabled());
     rig.press(Key::F);
     rig.run(0.04);
     EXPECT_EQ(rig.money->numSeeds1, 5);
     EXPECT_TRUE(rig.shown("Canvas/Hotbar/Pages/Page1/Slot1/Icon"));
-    EXPECT_FALSE(rig.shown("FirstSeeds/Seeds/Picture"));
-    EXPECT_FALSE(rig.shown("FirstSeeds/Seeds/Shadow"));
+    EXPECT_FALSE(rig.shown("FirstSeeds/Sprite"));
+    EXPECT_FALSE(rig.shown("FirstSeeds/Shadow"));
     EXPECT_TRUE(rig.shown("DoorOutside"));
     EXPECT_TRUE(rig.shown("DoorInside"));
     EXPECT_FALSE(rig.shown("DoorBlock"));
-    EXPECT_EQ(FarmRig::played("item_pickup"), 1);
+    EXPECT_EQ(FarmRig::played("seeds_pick"), 1);
     // A second press before the seeds are gone gives nothing: their trigger is off.
     rig.press(Key::F);
     rig.run(0.1);
     EXPECT_EQ(rig.money->numSeeds1, 5);
     rig.run(0.3);
-    EXPECT_EQ(rig.object("FirstSeeds/Seeds"), nullptr);
+    EXPECT_EQ(rig.object("FirstSeeds"), nullptr);
 }
 
 TEST(FirstSeedTest, NoPickupWithoutThePressAndTheGlowFollowsThePlayer) {
     SeedRig rig;
-    rig.standAt("FirstSeeds/Seeds");
+    rig.standAt("FirstSeeds");
     rig.run(0.5);
     EXPECT_EQ(rig.money->numSeeds1, 0);
-    EXPECT_TRUE(rig.component<Outline>("FirstSeeds/Seeds/Picture")->enabled());
+    EXPECT_TRUE(rig.component<Outline>("FirstSeeds/Sprite")->enabled());
     rig.walkAway();
     rig.run(0.1);
-    EXPECT_FALSE(rig.component<Outline>("FirstSeeds/Seeds/Picture")->enabled());
+    EXPECT_FALSE(rig.component<Outline>("FirstSeeds/Sprite")->enabled());
     EXPECT_FALSE(rig.shown("DoorOutside"));
     EXPECT_TRUE(rig.shown("DoorBlock"));
 }
