@@ -1,17 +1,29 @@
 #pragma once
-// The well. Only what the shop reaches so far: how fast it fills the can.
+// The well: holding the interact input inside it refills the watering can.
 #include "platform/core/Component.h"
 
 namespace dusk {
 
+class Animator;
+
 class getWater : public Behaviour {
 public:
-    int refillSpeed = 8;  // units per second; the shop's well upgrade adds to it
+    Ref<GameObject> gameManager;  // carries moneyCount
+    int refillSpeed = 8;          // units a second; reset to 8 at start, the shop raises it
+    Ref<Animator> handle;         // the winch, flag "spin"
+    Ref<Animator> bucket;         // flag "down"
+    Ref<GameObject> sfx;          // the drawing sound emitter
+    Ref<GameObject> vialWaterEdge;
+    Ref<GameObject> holdF;  // "hold the input" prompt
 
-    void reflect(FieldVisitor& v) override {
-        Behaviour::reflect(v);
-        v("refillSpeed", refillSpeed);
-    }
+    void reflect(FieldVisitor& v) override;
+    void start() override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+private:
+    void stopDrawing(bool showPrompt);
+    Sequence rearmDryCan();
 };
 
 }  // namespace dusk

@@ -18,7 +18,7 @@
 #include "shop/shopManager.h"
 #include "support/Harness.h"
 #include "world/lantern.h"
-#include "world/oilBar.h"
+#include "world/lantern.h"
 #include "world/openDoor.h"
 
 namespace dusk::test {

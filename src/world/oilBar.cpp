@@ -1,7 +1,0 @@
-#include "world/oilBar.h"
-
-namespace dusk {
-
-static const TypeRegistrar<oilBar> regoilBar("oilBar");
-
-}  // namespace dusk
