@@ -3,8 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Until the menus exist, play starts in the game scene.
-ARGS ?= --scene Game
+# The game starts at its loader and main menu; ARGS="--scene Game" goes straight to the farm.
+ARGS ?=
 
 .PHONY: play test build setup sanitize bench clean
 

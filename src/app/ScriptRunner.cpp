@@ -2,11 +2,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "app/Session.h"
+#include "platform/core/ReadFile.h"
 #include "platform/scenes/ScenarioScript.h"
 #include "platform/scenes/StateDump.h"
 
@@ -34,12 +33,11 @@ std::optional<Script> readScriptFile(AppOptions& options) {
         std::fprintf(stderr, "dusk-acre: --dump-at and --script do not go together (use print steps)\n");
         return std::nullopt;
     }
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "dusk-acre: cannot read script %s\n", options.script.c_str());
+    std::string text, why;
+    if (readFileText(options.script, text, why) != ReadResult::Ok) {
+        std::fprintf(stderr, "dusk-acre: script: %s\n", why.c_str());
         return std::nullopt;
     }
-    const std::string text(std::istreambuf_iterator<char>(in), {});
     std::vector<std::string> errors;
     auto script = parseScript(text, options.script, errors);
     if (!script) {

@@ -1,5 +1,4 @@
 #include "platform/prefs/Prefs.h"
-#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/Harness.h"
 
 namespace dusk {
 namespace {

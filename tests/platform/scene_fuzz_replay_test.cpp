@@ -48,7 +48,8 @@ TEST(SceneFuzzReplay, AbsurdlyDeepNestingIsRefusedNotFollowed) {
         PrefabMap none;
         std::string error;
         EXPECT_FALSE(SceneFile::build(engine, text, "deep.json", none, error));
-        EXPECT_NE(error.find("deep.json: bad JSON: nested deeper than 100 levels"), std::string::npos) << error;
+        const std::string cap = std::to_string(sceneJsonDepth(SceneBuildLimits{}.maxDepth));
+        EXPECT_NE(error.find("deep.json: bad JSON: nested deeper than " + cap + " levels"), std::string::npos) << error;
     }
 }
 

@@ -189,7 +189,8 @@ TEST(SceneValidation, HugePrefabFanOutIsRefused) {
     for (int i = 0; i < 6; ++i) {
         std::string children;
         for (int k = 0; k < 10; ++k)
-            children += std::string(k ? "," : "") + R"({"prefab": "L)" + std::to_string(i + 1) + "\"}";
+            children += std::string(k ? "," : "") + R"({"prefab": "L)" + std::to_string(i + 1) + R"(", "name": "C)" +
+                        std::to_string(k) + "\"}";
         prefabs.prefabs["L" + std::to_string(i)] = R"({"name": "N", "children": [)" + children + "]}";
     }
     prefabs.prefabs["L6"] = R"({"name": "Leaf"})";

@@ -9,6 +9,8 @@
 
 #include "platform/ads/TestAdProvider.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
+#include "platform/scenes/FieldJson.h"
 
 namespace dusk {
 namespace {
@@ -111,9 +113,14 @@ bool AdConfig::validSdkKey(std::string_view key) {
 
 bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
     using nlohmann::json;
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    json j;
+    try {
+        j = parseJson(text);
+    } catch (const JsonBadText&) {
         error = "not valid JSON";
+        return false;
+    } catch (const std::exception& e) {
+        error = e.what();  // a key twice, or nested too deep
         return false;
     }
     if (!j.is_object()) {
@@ -198,16 +205,19 @@ bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
 }
 
 AdConfig AdConfig::load(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        log("ads: cannot read " + path + "; ads are disabled");
-        return {};
+    std::string text, error;
+    switch (readFileText(path, text, error)) {
+        case ReadResult::Missing:
+            log("ads: cannot read " + path + "; ads are disabled");
+            return {};
+        case ReadResult::Error:
+            log("ads: " + error + "; ads are disabled");
+            return {};
+        case ReadResult::Ok:
+            break;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
     AdConfig c;
-    std::string error;
-    if (!parse(ss.str(), c, error)) {
+    if (!parse(text, c, error)) {
         log("ads: " + path + ": " + error + "; ads are disabled");
         return {};
     }

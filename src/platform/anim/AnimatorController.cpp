@@ -1,12 +1,12 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/ReadFile.h"
+#include "platform/scenes/FieldJson.h"
 #include "platform/scenes/NearestName.h"
 
 namespace dusk {
@@ -253,9 +253,14 @@ const Asset* AnimatorController::frameSprite(int state, int frame) const {
 std::unique_ptr<AnimatorController> AnimatorController::fromJson(std::string_view text, std::string name,
                                                                  const std::string& where, std::string& error) {
     Reader r{where, error};
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
+    json root;
+    try {
+        root = parseJson(text);
+    } catch (const JsonBadText&) {
         r.fail("not valid JSON");
+        return nullptr;
+    } catch (const std::exception& e) {
+        r.fail(e.what());  // a key twice, or nested too deep
         return nullptr;
     }
     if (!r.onlyKeys(root, {"parameters", "states", "transitions", "defaultState"}, "controller")) return nullptr;
@@ -365,9 +370,11 @@ int loadAnimationControllers(const std::filesystem::path& dir, std::string& erro
     std::sort(files.begin(), files.end());
     std::vector<std::unique_ptr<AnimatorController>> loaded;
     for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::string one;
+        std::string text, one;
+        if (readFileText(f, text, one) != ReadResult::Ok) {
+            error += (error.empty() ? "" : "\n") + one;
+            continue;
+        }
         auto c = AnimatorController::fromJson(text, f.stem().string(), f.string(), one);
         if (!c) {
             error += (error.empty() ? "" : "\n") + one;

@@ -4,9 +4,12 @@
 //   void reflect(FieldVisitor& v) override {
 //       Behaviour::reflect(v);                  // "enabled"
 //       v("speed", speed); v("animate", animate); v.operation("buyMotor", [this] { buyMotor(); });
+//       v.operation("ChangeSlider", [this](float x) { ChangeSlider(x); });   // one argument
+//       onClick.reflect(v, "onClick");          // scene-bound operations, checked at load
 //   }
 //
 // The same list serves the scene loader, state dumps, cloning and the inspector.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +28,31 @@ namespace dusk {
 class Component;
 class GameObject;
 class FieldVisitor;
+
+// The one argument an operation may take, as the caller gives it: a script's
+// word, a slider's value, a toggle's state, a binding's fixed "(2)".
+struct OperationArg {
+    enum class Kind { None, Flag, Number, Text };
+    Kind kind = Kind::None;
+    bool flag = false;
+    double number = 0;
+    std::string text;
+    static OperationArg of(bool b) { return {Kind::Flag, b, b ? 1.0 : 0.0, b ? "true" : "false"}; }
+    static OperationArg of(double d);
+    static OperationArg of(std::string t) { return {Kind::Text, false, 0, std::move(t)}; }
+};
+// What an operation takes.
+enum class ArgType { None, Bool, Int, Float, String };
+const char* argTypeName(ArgType t);  // "nothing", "true or false", "a whole number", "a number", "a text"
+// Whether `a` can be given to an operation taking `t` (a number for a number, etc.).
+bool argFits(const OperationArg& a, ArgType t);
+
+// An operation found by name: what it takes and how to call it.
+struct FoundOperation {
+    ArgType arg = ArgType::None;
+    std::function<void(const OperationArg&)> call;
+    explicit operator bool() const { return static_cast<bool>(call); }
+};
 
 // Type-erased access to a Ref<T> field whose T is a component type.
 class ComponentRefSlot {
@@ -69,6 +97,16 @@ public:
     virtual void list(const char* name, ListSlot& slot) = 0;
     // A public operation that buttons, animation events and scripts may call.
     virtual void operation(const char* /*name*/, const std::function<void()>& /*fn*/) {}
+    // One that takes an argument; reflect() writes v.operation("Name", [this](float x) {...}).
+    virtual void operationWithArgument(const char* /*name*/, ArgType /*type*/,
+                                       const std::function<void(const OperationArg&)>& /*fn*/) {}
+    template <class F>
+    requires(!std::is_invocable_v<F&>) void operation(const char* name, F fn);
+    // Scene-bound operations ("Object/Path/componentType.operation") of a UI event;
+    // `eventArg` is what the event passes. Seen as a list of texts unless a visitor looks closer.
+    virtual void bindings(const char* name, std::vector<std::string>& list, ArgType /*eventArg*/) {
+        (*this)(name, list);
+    }
 
     template <class T>
     void operator()(const char* name, T& value);
@@ -122,6 +160,45 @@ private:
     const T*& p_;
 };
 
+template <class F>
+struct FirstArg;
+template <class C, class R, class A>
+struct FirstArg<R (C::*)(A) const> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A>
+struct FirstArg<R (C::*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+
+template <class A>
+constexpr ArgType argTypeOf() {
+    if constexpr (std::is_same_v<A, bool>)
+        return ArgType::Bool;
+    else if constexpr (std::is_integral_v<A>)
+        return ArgType::Int;
+    else if constexpr (std::is_floating_point_v<A>)
+        return ArgType::Float;
+    else {
+        static_assert(std::is_same_v<A, std::string>, "an operation takes bool, a number or std::string");
+        return ArgType::String;
+    }
+}
+double argNumber(const OperationArg& a);
+bool argFlag(const OperationArg& a);
+std::string argText(const OperationArg& a);
+template <class A>
+A argAs(const OperationArg& a) {
+    if constexpr (std::is_same_v<A, bool>)
+        return argFlag(a);
+    else if constexpr (std::is_integral_v<A>)
+        return static_cast<A>(std::llround(argNumber(a)));
+    else if constexpr (std::is_floating_point_v<A>)
+        return static_cast<A>(argNumber(a));
+    else
+        return argText(a);
+}
+
 template <class E>
 class ListSlotImpl final : public ListSlot {
 public:
@@ -142,6 +219,13 @@ private:
     std::vector<E>& v_;
 };
 }  // namespace detail
+
+template <class F>
+requires(!std::is_invocable_v<F&>) void FieldVisitor::operation(const char* name, F fn) {
+    using A = typename detail::FirstArg<decltype(&F::operator())>::type;
+    operationWithArgument(name, detail::argTypeOf<A>(),
+                          [fn](const OperationArg& a) mutable { fn(detail::argAs<A>(a)); });
+}
 
 template <class T>
 void FieldVisitor::operator()(const char* name, T& value) {
@@ -180,8 +264,20 @@ public:
 };
 
 // A component's public operation by name (empty when it has none), and all their names.
+// findOperation gives one that takes an argument its default (0, false, "").
 std::function<void()> findOperation(Component& c, std::string_view name);
+FoundOperation findAnyOperation(Component& c, std::string_view name);
 std::vector<std::string> operationNames(Component& c);
+
+// A scene-bound operation as written: "Canvas/Options/volumeManager.ChangeSlider",
+// optionally with a fixed argument "Canvas/Menu/MainMenuSelectScheme.choose(2)".
+struct Binding {
+    std::string object, component, operation;
+    bool hasFixedArg = false;
+    OperationArg fixedArg;
+};
+// Empty on success, else what is wrong with the text.
+std::string parseBinding(std::string_view text, Binding& out);
 
 // Component types by name, for scene files and scripts.
 struct TypeInfo {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/render/PixelArt.h"
 #include "platform/render/Sprite.h"
 
@@ -23,18 +22,23 @@ std::vector<std::filesystem::path> filesWith(const std::filesystem::path& dir, c
     std::sort(out.begin(), out.end());
     return out;
 }
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// An art file that cannot be read is said so (once), never taken for an empty one.
+bool readArt(const std::filesystem::path& p, std::string& text, ArtCounts& n) {
+    std::string why;
+    if (readFileText(p, text, why) == ReadResult::Ok) return true;
+    log(why);
+    ++n.errors;
+    n.unreadable.push_back(why);
+    return false;
 }
 }  // namespace
 
 ArtCounts loadArtAssets(const std::filesystem::path& dir) {
     ArtCounts n;
+    std::string text;
     for (const auto& file : filesWith(dir / "sprites", ".sprites")) {
-        PixelArtResult r = parsePixelArt(readAll(file), file.filename().string());
+        if (!readArt(file, text, n)) continue;
+        PixelArtResult r = parsePixelArt(text, file.filename().string());
         for (const std::string& e : r.errors) log(e);
         n.errors += static_cast<int>(r.errors.size());
         for (PixelImage& img : r.images) {
@@ -46,7 +50,8 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
         }
     }
     for (const auto& file : filesWith(dir / "sounds", ".sound")) {
-        SoundRecipeResult r = parseSoundRecipes(readAll(file), file.filename().string());
+        if (!readArt(file, text, n)) continue;
+        SoundRecipeResult r = parseSoundRecipes(text, file.filename().string());
         for (const std::string& e : r.errors) log(e);
         n.errors += static_cast<int>(r.errors.size());
         for (const SoundRecipe& rec : r.recipes) {
@@ -63,13 +68,15 @@ bool loadGameAssets(const std::filesystem::path& dir, std::string& error) {
     static std::string firstError;
     if (!loaded) {
         loaded = true;
-        loadArtAssets(dir);
+        const ArtCounts art = loadArtAssets(dir);
+        // An unreadable art file is a data error: every sprite in it would be reported missing by name.
+        for (const std::string& why : art.unreadable) firstError += (firstError.empty() ? "" : "\n") + why;
         std::string animError;
         std::error_code ec;
         // A data folder without animations (a test's) simply has none.
         if (std::filesystem::is_directory(dir / "animations", ec) &&
             loadAnimationControllers(dir / "animations", animError) < 0)
-            firstError = animError;
+            firstError += (firstError.empty() ? "" : "\n") + animError;
     }
     error = firstError;
     return firstError.empty();

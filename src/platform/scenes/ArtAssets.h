@@ -4,16 +4,19 @@
 // by name. Bad lines are logged and skipped; the rest still loads.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace dusk {
 
 struct ArtCounts {
     int sprites = 0, clips = 0, errors = 0;
+    std::vector<std::string> unreadable;  // "cannot read FILE: why", one per file
 };
 
 ArtCounts loadArtAssets(const std::filesystem::path& assetsDir);
 // Sprites, sounds and animation controllers, once per process. Bad art lines are
-// logged and skipped; a bad animation controller is a data error (false, with why).
+// logged and skipped; an art file that cannot be read and a bad animation
+// controller are data errors (false, with why).
 bool loadGameAssets(const std::filesystem::path& assetsDir, std::string& error);
 
 }  // namespace dusk

@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 #include "platform/scenes/FieldJson.h"
 #include "platform/scenes/NearestName.h"
 #include "platform/scenes/SceneList.h"
@@ -52,14 +51,6 @@ std::string cleanParseError(const std::exception& e) {
     if (!m.empty() && m[0] == '[')
         if (size_t close = m.find("] "); close != std::string::npos) m = m.substr(close + 2);
     return m;
-}
-
-std::optional<std::string> readWholeFile(const fs::path& p) {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<std::string> jsonStems(const fs::path& dir) {
@@ -215,9 +206,19 @@ private:
             applyObjectKeys(o, node, w);
         }
         w.object = o->path();
+        if (!prefabRoot) checkUniqueName(o, parent, label, w);  // an instance is checked under its final name
         addComponents(o, node, scope, w);
         addChildren(o, node, scope, depth);
         return o;
+    }
+
+    // Paths name objects, so two siblings of one name would make every path to them ambiguous.
+    void checkUniqueName(GameObject* o, GameObject* parent, const std::string& label, const Where& w) {
+        auto [it, fresh] = siblings_[parent].emplace(o->name, label);
+        if (!fresh)
+            fail(w, "two objects named \"" + o->name + "\" under " +
+                        (parent ? "\"" + parent->path() + "\"" : std::string("the scene root")) + ": " + it->second +
+                        " and " + label + "; names of siblings must differ");
     }
 
     GameObject* create(const std::string& name, GameObject* parent, const Where& w) {
@@ -263,11 +264,13 @@ private:
 
     const Json& prefabDocument(const std::string& name, const Where& w) {
         if (auto it = prefabCache_.find(name); it != prefabCache_.end()) return it->second;
-        auto text = prefabs_.text(name);
+        std::string why;
+        auto text = prefabs_.load(name, why);
+        if (!text && !why.empty()) fail({prefabs_.fileLabel(name), {}, {}, {}}, why);
         if (!text) fail(w, "no prefab \"" + name + "\"" + didYouMean(name, prefabs_.names()));
         Json doc;
         try {
-            doc = parseJson(*text);
+            doc = parseSceneJson(*text, {sceneJsonDepth(limits_.maxDepth), 0, false});
         } catch (const std::exception& e) {
             fail({prefabs_.fileLabel(name), {}, {}, {}}, "bad JSON: " + cleanParseError(e));
         }
@@ -350,14 +353,25 @@ private:
     std::map<std::string, Json> prefabCache_;
     const Scope* scope_ = nullptr;
     size_t objectCount_ = 0;
+    std::map<const GameObject*, std::map<std::string, std::string>> siblings_;
 };
 
 }  // namespace
 
 std::optional<std::string> PrefabDirectory::text(const std::string& name) const {
+    std::string why;
+    return load(name, why);
+}
+
+std::optional<std::string> PrefabDirectory::load(const std::string& name, std::string& why) const {
+    why.clear();
     if (name.empty() || name.size() > 200 || name[0] == '.' || name.find_first_of("/\\") != std::string::npos)
         return std::nullopt;
-    return readWholeFile(dir_ / (name + ".json"));
+    std::string text;
+    const ReadResult r = readFileText(dir_ / (name + ".json"), text, why);
+    if (r == ReadResult::Ok) return text;
+    if (r == ReadResult::Missing) why.clear();  // the caller suggests a name
+    return std::nullopt;
 }
 
 std::vector<std::string> PrefabDirectory::names() const { return jsonStems(dir_); }
@@ -376,11 +390,20 @@ std::vector<std::string> PrefabMap::names() const {
     return out;
 }
 
+int sceneJsonDepth(int maxObjectDepth) {
+    // Each object level takes two JSON levels (the object and its "children" list), plus
+    // the scene's top and its "objects" list, plus room for the deepest object's fields.
+    return 2 * (maxObjectDepth + 1) + 2 + kFieldJsonDepth;
+}
+
 bool SceneFile::build(Engine& engine, std::string_view text, const std::string& file, const PrefabLibrary& prefabs,
                       std::string& error, std::vector<GameObject*>* roots, SceneBuildLimits limits) {
     Json doc;
     try {
-        doc = parseJson(text);
+        doc = parseSceneJson(text, {sceneJsonDepth(limits.maxDepth), limits.maxObjects, true});
+    } catch (const JsonTooMany& e) {
+        error = file + ": " + e.what();
+        return false;
     } catch (const std::exception& e) {
         error = file + ": bad JSON: " + cleanParseError(e);
         return false;
@@ -408,13 +431,19 @@ bool SceneFile::build(Engine& engine, std::string_view text, const std::string& 
 
 bool SceneFile::buildFile(Engine& engine, const fs::path& file, const PrefabLibrary& prefabs, std::string& error,
                           std::vector<GameObject*>* roots) {
-    auto text = readWholeFile(file);
-    if (!text) {
-        error =
-            labelFor(file) + ": no such scene file" + didYouMean(file.stem().string(), jsonStems(file.parent_path()));
-        return false;
+    std::string text, why;
+    switch (readFileText(file, text, why)) {
+        case ReadResult::Missing:
+            error = labelFor(file) + ": no such scene file" +
+                    didYouMean(file.stem().string(), jsonStems(file.parent_path()));
+            return false;
+        case ReadResult::Error:
+            error = labelFor(file) + ": " + why;
+            return false;
+        case ReadResult::Ok:
+            break;
     }
-    return build(engine, *text, labelFor(file), prefabs, error, roots);
+    return build(engine, text, labelFor(file), prefabs, error, roots);
 }
 
 fs::path assetsDir() {
@@ -428,14 +457,24 @@ fs::path assetsDir() {
 
 bool readSceneList(const fs::path& file, SceneList& scenes, std::string& error) {
     const std::string label = labelFor(file);
-    auto text = readWholeFile(file);
-    if (!text) {
-        error = label + ": no such file";
-        return false;
+    std::string text, why;
+    switch (readFileText(file, text, why)) {
+        case ReadResult::Missing:
+            error = label + ": no such file";
+            return false;
+        case ReadResult::Error:
+            error = label + ": " + why;
+            return false;
+        case ReadResult::Ok:
+            break;
     }
+    return parseSceneList(text, label, scenes, error);
+}
+
+bool parseSceneList(std::string_view text, const std::string& label, SceneList& scenes, std::string& error) {
     Json doc;
     try {
-        doc = parseJson(*text);
+        doc = parseJson(text);
     } catch (const std::exception& e) {
         error = label + ": bad JSON: " + cleanParseError(e);
         return false;

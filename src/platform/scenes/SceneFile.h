@@ -23,6 +23,11 @@ public:
     virtual ~PrefabLibrary() = default;
     virtual std::optional<std::string> text(const std::string& name) const = 0;
     virtual std::vector<std::string> names() const = 0;
+    // As text(), but a prefab that exists and cannot be read sets `why` (one line).
+    virtual std::optional<std::string> load(const std::string& name, std::string& why) const {
+        why.clear();
+        return text(name);
+    }
     // How errors name the prefab's file.
     virtual std::string fileLabel(const std::string& name) const { return "prefab " + name; }
 };
@@ -31,6 +36,7 @@ class PrefabDirectory final : public PrefabLibrary {
 public:
     explicit PrefabDirectory(std::filesystem::path dir) : dir_(std::move(dir)) {}
     std::optional<std::string> text(const std::string& name) const override;
+    std::optional<std::string> load(const std::string& name, std::string& why) const override;
     std::vector<std::string> names() const override;
     std::string fileLabel(const std::string& name) const override;
 
@@ -47,8 +53,14 @@ public:
 
 struct SceneBuildLimits {
     size_t maxObjects = 20000;  // prefab nesting can multiply objects
-    int maxDepth = 64;          // object nesting, prefabs included
+    int maxDepth = 64;          // object nesting below a root, prefabs included
 };
+
+// JSON nesting a scene file may use: enough for objects maxObjectDepth deep
+// whose components hold values kFieldJsonDepth levels deep, so the object
+// limit (whose error names the object) is the one a deep scene meets.
+constexpr int kFieldJsonDepth = 24;
+int sceneJsonDepth(int maxObjectDepth);
 
 class SceneFile {
 public:
@@ -65,6 +77,8 @@ std::filesystem::path assetsDir();
 
 // Reads assets/scenes/list.json: {"scenes": [{"position": 0, "name": "Loader"}, ...]}.
 bool readSceneList(const std::filesystem::path& file, SceneList& scenes, std::string& error);
+// The same from text; `label` names the file in errors. On failure `scenes` is untouched.
+bool parseSceneList(std::string_view text, const std::string& label, SceneList& scenes, std::string& error);
 
 // Installs the builder that loads <assets>/scenes/<Name>.json with prefabs
 // from <assets>/prefabs. Each failure is logged, then reported to onError.

@@ -34,34 +34,37 @@ void reflectEnum(FieldVisitor& v, const char* name, E& e, int count) {
 }
 }  // namespace
 
-bool invokeBinding(std::string_view binding) {
-    const size_t slash = binding.rfind('/');
-    const size_t dot = binding.rfind('.');
-    if (slash == std::string_view::npos || dot == std::string_view::npos || dot < slash || dot + 1 >= binding.size()) {
-        log("UI: bound operation \"" + std::string(binding) + "\" is not of the form Object/componentType.operation");
+bool invokeBinding(std::string_view binding, const OperationArg& eventArg) {
+    Binding b;
+    const std::string why = parseBinding(binding, b);
+    if (!why.empty()) {
+        log("UI: bound operation \"" + std::string(binding) + "\" is " + why);
         return false;
     }
-    const std::string_view path = binding.substr(0, slash);
-    const std::string_view type = binding.substr(slash + 1, dot - slash - 1);
-    const std::string_view op = binding.substr(dot + 1);
     if (!Engine::exists()) return false;
-    GameObject* o = Engine::current().find(path);
+    GameObject* o = Engine::current().find(b.object);
     if (!o) {
-        log("UI: bound operation \"" + std::string(binding) + "\": no object " + std::string(path));
+        log("UI: bound operation \"" + std::string(binding) + "\": no object " + b.object);
         return false;
     }
     for (auto& c : o->components()) {
-        if (c->typeName() != type) continue;
-        auto fn = findOperation(*c, op);
-        if (!fn) {
-            log("UI: bound operation \"" + std::string(binding) + "\": " + std::string(type) + " has no operation " +
-                std::string(op));
+        if (c->typeName() != b.component) continue;
+        FoundOperation op = findAnyOperation(*c, b.operation);
+        if (!op) {
+            log("UI: bound operation \"" + std::string(binding) + "\": " + b.component + " has no operation " +
+                b.operation);
             return false;
         }
-        fn();
+        const OperationArg& arg = b.hasFixedArg ? b.fixedArg : eventArg;
+        if (op.arg != ArgType::None && !argFits(arg, op.arg)) {
+            log("UI: bound operation \"" + std::string(binding) + "\" takes " + argTypeName(op.arg) + ": write " +
+                b.operation + "(VALUE)");
+            return false;
+        }
+        op.call(arg);
         return true;
     }
-    log("UI: bound operation \"" + std::string(binding) + "\": no " + std::string(type) + " on " + std::string(path));
+    log("UI: bound operation \"" + std::string(binding) + "\": no " + b.component + " on " + b.object);
     return false;
 }
 
@@ -186,11 +189,11 @@ void Selectable::reflect(FieldVisitor& v) {
     v("selectOnDown", selectOnDown);
     v("selectOnLeft", selectOnLeft);
     v("selectOnRight", selectOnRight);
-    v("onSelect", onSelect.bindings);
-    v("onDeselect", onDeselect.bindings);
-    v("onPointerEnter", onPointerEnter.bindings);
-    v("onPointerExit", onPointerExit.bindings);
-    v("onPointerClick", onPointerClick.bindings);
+    onSelect.reflect(v, "onSelect");
+    onDeselect.reflect(v, "onDeselect");
+    onPointerEnter.reflect(v, "onPointerEnter");
+    onPointerExit.reflect(v, "onPointerExit");
+    onPointerClick.reflect(v, "onPointerClick");
 }
 void Selectable::onAttach() {
     if (Engine::exists()) Engine::current().registry<Selectable>().add(this);
@@ -205,7 +208,7 @@ void Button::submit() {
 }
 void Button::reflect(FieldVisitor& v) {
     Selectable::reflect(v);
-    v("onClick", onClick.bindings);
+    onClick.reflect(v, "onClick");
     v.operation("press", [this] { submit(); });
 }
 
@@ -226,7 +229,7 @@ void Toggle::reflect(FieldVisitor& v) {
     Selectable::reflect(v);
     v("isOn", isOn_);
     v("graphic", graphic);
-    v("onValueChanged", onValueChanged.bindings);
+    onValueChanged.reflect(v, "onValueChanged");
 }
 
 float Slider::clampValue(float v) const {
@@ -264,7 +267,7 @@ void Slider::reflect(FieldVisitor& v) {
     v("value", value_);
     value_ = clampValue(value_);
     v("fillImage", fillImage);
-    v("onValueChanged", onValueChanged.bindings);
+    onValueChanged.reflect(v, "onValueChanged");
 }
 
 int Dropdown::clampIndex(int v) const {
@@ -342,7 +345,7 @@ void Dropdown::reflect(FieldVisitor& v) {
     v("value", value_);
     value_ = clampIndex(value_);
     v("captionText", captionText);
-    v("onValueChanged", onValueChanged.bindings);
+    onValueChanged.reflect(v, "onValueChanged");
 }
 
 // ---------------------------------------------------------------- system

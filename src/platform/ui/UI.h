@@ -31,7 +31,10 @@ struct UIRect {
 };
 
 // A handler list plus scene-bound operations "Object/Path/componentType.operation"
-// (resolved through the component's reflected operation list when fired).
+// (resolved through the component's reflected operation list when fired, checked
+// when the scene loads). A bound operation that takes an argument gets the
+// event's value (a slider's number, a toggle's state) unless the binding fixes
+// one: "Canvas/Menu/MainMenuSelectScheme.choose(2)".
 template <class... Args>
 struct UIEvent {
     std::vector<std::function<void(Args...)>> handlers;
@@ -40,10 +43,19 @@ struct UIEvent {
     void addListener(std::function<void(Args...)> fn) { handlers.push_back(std::move(fn)); }
     void removeAllListeners() { handlers.clear(); }
     void invoke(Args... args) const;
+    // Lists the bindings under `name` for the scene loader, dumps and clones.
+    void reflect(FieldVisitor& v, const char* name) { v.bindings(name, bindings, argType()); }
+    static constexpr ArgType argType() {
+        if constexpr (sizeof...(Args) == 0)
+            return ArgType::None;
+        else
+            return detail::argTypeOf<std::remove_cvref_t<Args>...>();
+    }
 };
 
-// Runs one bound operation; false (and a log line naming it) when it cannot be resolved.
-bool invokeBinding(std::string_view binding);
+// Runs one bound operation with the event's value; false (and a log line naming
+// it) when it cannot be resolved.
+bool invokeBinding(std::string_view binding, const OperationArg& eventArg = {});
 
 template <class... Args>
 void UIEvent<Args...>::invoke(Args... args) const {
@@ -52,7 +64,14 @@ void UIEvent<Args...>::invoke(Args... args) const {
     auto bs = bindings;
     for (auto& h : hs)
         if (h) h(args...);
-    for (auto& b : bs) invokeBinding(b);
+    OperationArg arg;
+    if constexpr (sizeof...(Args) == 1) {
+        if constexpr ((std::is_same_v<std::remove_cvref_t<Args>, bool> && ...))
+            arg = OperationArg::of(args...);
+        else
+            arg = OperationArg::of(static_cast<double>(args)...);
+    }
+    for (auto& b : bs) invokeBinding(b, arg);
 }
 
 class RectTransform : public Component {
