@@ -132,6 +132,7 @@ TEST(Pause, ThePressThatClosesTheShopDoesNotPause) {
     for (double openFor : {0.1, 2.0}) {  // also a press soon after the shop opened
         SCOPED_TRACE(openFor);
         PlayerRig rig;
+        rig.shop->setEnabled(false);  // the stand-in below plays the panel's close rule alone
         auto* closer = rig.h.engine->create("ShopPanel")->addComponent<shopCloseOnStart>();
         closer->shop = rig.shop;
         rig.h.run(1);
