@@ -80,7 +80,7 @@ TEST_F(Cli, FailingExpectationExitsOneAndNamesItsLine) {
         "at 1 expect Player.tag == Enemy\n");
     const RunResult r = run("--headless --script '" + s + "' --seed 3 " + prefs());
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find(s + ":3: Player.position = [0.0,0.0,0.0]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(s + ":3: Player.position = [-7.2,0.0,9.0]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(s + ":4: FAILED at 1.000 s: expect Player.tag == Enemy: actual Player"), std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find(":2: FAILED"), std::string::npos) << r.out;
