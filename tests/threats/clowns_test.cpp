@@ -447,6 +447,7 @@ TEST(BalloonClown, TimeOutLeavesWithTheBalloonOnceAndItCannotBeTakenAnyMore) {
     rig.runUntil([&] { return !rig.clown->activeSelf(); }, 10);
     EXPECT_NEAR(rig.clock() - timeOut, 4.2, 0.021);
     EXPECT_FALSE(rig.controller->clownOnMap);
+    EXPECT_FALSE(rig.c1->leaveWithBalloonSound->activeSelf());
 }
 
 // The balloon clown's leave starts once per time-out: a crying clown that
