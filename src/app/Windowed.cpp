@@ -90,7 +90,8 @@ int runWindowed(const AppOptions& options) {
             player->afterFrame();
             if (player->finished(elapsed)) break;
         }
-        if (shooting && (engine.time().time() + 1e-9 >= shootAt || engine.time().realtime() > shootAt + 60)) {
+        // Real time: a paused game's clock stands still, and so would the picture.
+        if (shooting && engine.time().realtime() + 1e-9 >= shootAt) {
             desk.renderOnly(engine);
             if (desk.screenshot(options.screenshot)) {
                 std::printf("screenshot: %s\n", options.screenshot.c_str());
@@ -102,7 +103,7 @@ int runWindowed(const AppOptions& options) {
         }
         desk.present(engine);
     }
-    if (shooting && engine.quitRequested() && engine.time().time() + 1e-9 < shootAt) {
+    if (shooting && engine.quitRequested() && engine.time().realtime() + 1e-9 < shootAt) {
         std::fprintf(stderr, "dusk-acre: the game ended before %.2f s; no screenshot\n", shootAt);
         rc = 1;
     }
