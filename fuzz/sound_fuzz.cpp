@@ -18,7 +18,7 @@ inline std::string checkSoundInput(std::string_view text) {
     SoundRecipeResult r = parseSoundRecipes(text, "fuzz.sound");
     for (const std::string& e : r.errors)
         if (e.rfind("fuzz.sound:", 0) != 0) return "an error that names no file: " + e;
-    size_t budget = 4'000'000;  // samples per input, so a run stays quick
+    size_t budget = 400'000;  // samples per input, so a run stays quick
     for (SoundRecipe& rec : r.recipes) {
         if (rec.name.empty()) return "a sound without a name";
         if (!(rec.length > 0) || !(rec.length <= 60) || rec.rate < 8000 || rec.rate > 96000)

@@ -1,10 +1,24 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace dusk {
 namespace {
+// A day of game time; the smallest step that still makes progress; a frame no longer than the clock takes.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMinFrameTime = 0.0001;
+constexpr double kMaxFrameTime = 1;
+constexpr int kMaxSide = 16384;
+
+std::string shortNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 bool toDouble(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
@@ -31,11 +45,13 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             out = args[++i];
             return true;
         };
-        auto number = [&](double& out) {
+        // Seconds on the command line: finite and within what a run can use.
+        auto number = [&](double& out, double lo = 0, double hi = kMaxSeconds) {
             std::string v;
             if (!value(v)) return false;
-            if (!toDouble(v, out)) {
-                error = a + " needs a number, got \"" + v + "\"";
+            if (!toDouble(v, out) || !std::isfinite(out) || out < lo || out > hi) {
+                error = a + " needs a number from " + shortNumber(lo) + " to " + shortNumber(hi) +
+                        " (seconds), got \"" + v + "\"";
                 return false;
             }
             return true;
@@ -57,11 +73,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         else if (a == "--seconds") {
             if (!number(o.seconds)) return std::nullopt;
         } else if (a == "--frame-time") {
-            if (!number(o.frameTime)) return std::nullopt;
-            if (o.frameTime <= 0) {
-                error = "--frame-time must be positive";
-                return std::nullopt;
-            }
+            if (!number(o.frameTime, kMinFrameTime, kMaxFrameTime)) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             unsigned long long s = 0;
@@ -93,10 +105,12 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (ok) {
                 auto r1 = std::from_chars(v.data(), v.data() + x, w);
                 auto r2 = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
-                ok = r1.ec == std::errc() && r2.ec == std::errc() && r2.ptr == v.data() + v.size() && w > 0 && h > 0;
+                ok = r1.ec == std::errc() && r1.ptr == v.data() + x && r2.ec == std::errc() &&
+                     r2.ptr == v.data() + v.size() && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
             }
             if (!ok) {
-                error = "--resolution needs WIDTHxHEIGHT, got \"" + v + "\"";
+                error = "--resolution needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide) + ", got \"" + v +
+                        "\"";
                 return std::nullopt;
             }
             o.width = w;

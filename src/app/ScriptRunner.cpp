@@ -61,9 +61,10 @@ int runScriptMode(const AppOptions& options) {
     }
     const ScriptResult r = runScript(*session->engine, *script, o.frameTime, std::cout);
     std::cout.flush();
-    session->prefs->save();
+    const bool saved = saveAtExit(*session);
     if (const int code = sceneErrorsCode(*session)) return code;
-    return r.failures > 0 ? 1 : 0;
+    if (r.failures > 0) return 1;
+    return saved ? 0 : kExitSaveFailed;
 }
 
 int runDumpMode(const AppOptions& options) {

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
@@ -67,6 +68,15 @@ std::unique_ptr<Session> startSession(const AppOptions& options, std::string& er
         return nullptr;
     }
     return s;
+}
+
+bool saveAtExit(Session& session) {
+    if (session.prefs->save()) return true;
+    std::fprintf(stderr,
+                 "dusk-acre: the settings of this run could not be saved to %s (the line above says why); "
+                 "the file keeps its earlier values and this run's are lost\n",
+                 session.prefs->path().c_str());
+    return false;
 }
 
 }  // namespace dusk

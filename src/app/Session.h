@@ -27,4 +27,11 @@ std::string canonicalSceneName(const SceneList& scenes, const std::string& wante
 // fills `error` and returns null.
 std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error);
 
+// The exit code for a run whose last save of the prefs store failed.
+constexpr int kExitSaveFailed = 3;
+// The last save of a run. When it fails, says on standard error where the
+// values are (this run's only in memory, the store keeping its earlier ones)
+// and returns false.
+bool saveAtExit(Session& session);
+
 }  // namespace dusk

@@ -4,9 +4,11 @@
 
 #ifdef DUSK_HAS_DESKTOP
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -23,9 +25,20 @@ int runWindowed(const AppOptions&) {
     return -1;
 }
 #else
+namespace {
+std::string displayName() {
+    const char* x = std::getenv("DISPLAY");
+    if (x && *x) return x;
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return wl ? wl : "";
+}
+}  // namespace
+
 int runWindowed(const AppOptions& options) {
     if (!desktop::Desktop::displayAvailable()) {
-        std::fprintf(stderr, "set DISPLAY or use --headless\n");
+        std::fprintf(stderr,
+                     "dusk-acre: DISPLAY is not set (nor WAYLAND_DISPLAY), so there is no display to open a window on; "
+                     "set it or use --headless\n");
         return 2;
     }
     AppOptions opts = options;
@@ -49,7 +62,9 @@ int runWindowed(const AppOptions& options) {
     desktop::Desktop desk;
     if (!desk.open(config, error)) {
         if (error.rfind("no display", 0) == 0)
-            std::fprintf(stderr, "set DISPLAY or use --headless\n");
+            std::fprintf(stderr,
+                         "dusk-acre: the display \"%s\" could not be opened (%s); check DISPLAY or use --headless\n",
+                         displayName().c_str(), error.c_str());
         else
             std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
         return 2;
@@ -94,7 +109,7 @@ int runWindowed(const AppOptions& options) {
     if (player && player->finish().failures > 0 && rc == 0) rc = 1;
     player.reset();
     desk.detach(engine);
-    session->prefs->save();
+    if (!saveAtExit(*session) && rc == 0) rc = kExitSaveFailed;
     return rc;
 }
 #endif

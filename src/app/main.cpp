@@ -23,9 +23,10 @@ int runHeadless(const AppOptions& options) {
     }
     const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
     session->engine->runFor(seconds, options.frameTime);
-    session->prefs->save();
+    const bool saved = saveAtExit(*session);
     // A scene that failed to load along the way (logged already) is a data error too.
-    return session->sceneErrors->empty() ? 0 : 2;
+    if (!session->sceneErrors->empty()) return 2;
+    return saved ? 0 : kExitSaveFailed;
 }
 
 }  // namespace dusk

@@ -11,6 +11,7 @@
 #include "platform/ui/UI.h"
 #include "player/playerController.h"
 #include "threats/clownController.h"
+#include "threats/showObject.h"
 
 namespace dusk {
 namespace {
@@ -22,8 +23,6 @@ constexpr double gameOverDelay = 0.3;
 constexpr float chaseSpeed = 10;
 
 bool isPlayer(const Collider& other) { return other.gameObject() && other.gameObject()->tag == "Player"; }
-
-void setShown(const Ref<GameObject>& object, bool shown) { object->setActive(shown); }
 
 // A clown has gone: the ghoul may come again and the controller's animation runs on.
 void clownLeft(const Ref<clownController>& controller) {
@@ -68,20 +67,20 @@ void clown1::update() {
         disableTrigger();
         // Switching the trigger off sends no leave, and the balloon is no longer on offer.
         atClownRange = false;
-        setShown(balloon, false);
-        setShown(leaveWithBalloonSound, true);
+        showObject(balloon, false);
+        showObject(leaveWithBalloonSound, true);
         startSequence(leave());
     }
 
-    setShown(balloonOutline, atClownRange);
+    showObject(balloonOutline, atClownRange);
 
     if (atClownRange && uses::balloonHandOver.test()) {
         timerRunning = false;
         disableTrigger();
-        setShown(balloonOutline, false);
-        setShown(balloon, false);
+        showObject(balloonOutline, false);
+        showObject(balloon, false);
         atClownRange = false;
-        setShown(playerBalloon, true);
+        showObject(playerBalloon, true);
         clownController->haveBalloon = true;
         anim->setTrigger("exit");
         source->play();
@@ -156,17 +155,17 @@ void clown2::update() {
     if (timer < 0 && !killerMode) {
         killerMode = true;
         anim->setTrigger("killer");
-        setShown(clownieGetMad, true);
+        showObject(clownieGetMad, true);
         needs->setBool("popUp", false);
         startSequence(tantrum());
         startSequence(chaseStart());
     }
 
     if (!atClownieRange) {
-        setShown(outline, false);
+        showObject(outline, false);
         needs->setBool("popUp", false);
     } else if (!canKill) {
-        setShown(outline, true);
+        showObject(outline, true);
         needs->setBool("popUp", true);
     } else {
         catchPlayer();
@@ -174,16 +173,16 @@ void clown2::update() {
 
     if (atClownieRange && uses::balloonHandOver.test() && !killerMode && clownController->haveBalloon) handOver();
 
-    if (canKill) agent->setDestination(player->position());
+    if (canKill) agent->setDestination(positionOf(player, gameObject()->position()));
 }
 
 void clown2::handOver() {
     atClownieRange = false;
     timerRunning = false;
     if (auto* box = getComponent<BoxCollider>()) box->setEnabled(false);
-    setShown(outline, false);
-    setShown(balloon, true);
-    setShown(playerBalloon, false);
+    showObject(outline, false);
+    showObject(balloon, true);
+    showObject(playerBalloon, false);
     clownController->haveBalloon = false;
     source->play();
     musicBox->play("clownMusicBoxFade");
@@ -194,15 +193,15 @@ void clown2::handOver() {
 Sequence clown2::tantrum() {
     co_await wait(tantrumTime);
     musicBox->play("clownMusicBoxFade");
-    setShown(needsObj, false);
+    showObject(needsObj, false);
 }
 
 Sequence clown2::chaseStart() {
     co_await wait(chaseStartTime);
     clownieRunSound->play();
-    setShown(clownieCry, false);
+    showObject(clownieCry, false);
     // With the door's collider gone the map opens through the doorway.
-    setShown(cabinDoorCollider, false);
+    showObject(cabinDoorCollider, false);
     surface->rebuild();
     agent->speed = chaseSpeed;
     canKill = true;
@@ -212,10 +211,10 @@ Sequence clown2::chaseStart() {
 
 Sequence clown2::leave() {
     co_await wait(cryingClownLeaveTime);
-    setShown(clownieCry, true);
+    showObject(clownieCry, true);
     clownLeft(clownController);
-    setShown(balloon, false);
-    setShown(outline, false);
+    showObject(balloon, false);
+    showObject(outline, false);
     gameObject()->setActive(false);
     musicBox->play("idle");
 }
@@ -232,8 +231,8 @@ void clown2::catchPlayer() {
 Sequence clown2::gameOver() {
     co_await wait(gameOverDelay);
     clownieRunSound->stop();
-    setShown(gameOverPanel, true);
-    setShown(playerBalloon, false);
+    showObject(gameOverPanel, true);
+    showObject(playerBalloon, false);
     showPointer();
     if (!retryFocused) {
         UISystem::clearSelection();
@@ -241,10 +240,10 @@ Sequence clown2::gameOver() {
         retryFocused = true;
     }
     if (clownController->haveBalloon) {
-        setShown(clownieAttackBalloon, true);
-        setShown(balloonPopFx, true);
+        showObject(clownieAttackBalloon, true);
+        showObject(balloonPopFx, true);
     } else {
-        setShown(clownieAttackNoBalloon, true);
+        showObject(clownieAttackNoBalloon, true);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "threats/clown1.h"
 #include "threats/loop1.h"
+#include "threats/showObject.h"
 #include "world/lightCycle.h"
 
 namespace dusk {
@@ -54,8 +55,8 @@ Sequence clownController::clownCall() {
 void clownController::balloonClownArrives() {
     anim->speed = 0;
     clownOnMap = true;
-    clown->setActive(true);
-    balloonClown->setActive(true);
+    showObject(clown, true);
+    showObject(balloonClown, true);
     if (auto* c = clown ? clown->getComponent<clown1>() : nullptr) {
         c->timer = c->defaultTime;
         c->timerRunning = true;
@@ -78,7 +79,7 @@ Sequence clownController::cryingClownCall() {
 void clownController::cryingClownArrives() {
     anim->speed = 0;
     clownOnMap = true;
-    clownie->setActive(true);
+    showObject(clownie, true);
     if (auto* c = clownie ? clownie->getComponent<clown2>() : nullptr) {
         c->timer = c->defaultTime;
         c->timerRunning = true;

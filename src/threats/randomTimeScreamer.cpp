@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/FollowCamera.h"
+#include "threats/showObject.h"
 #include "world/lightCycle.h"
 
 namespace dusk {
@@ -52,7 +53,7 @@ void screamerZone::scare() {
     // The first scare sets the zone's end; later ones do not push it back.
     if (scares_ == 1) startSequence(selfDestruction());
     virtualCamera->follow = newFollowObj;
-    animator->setActive(true);
+    showObject(animator, true);
     source->play();
 }
 

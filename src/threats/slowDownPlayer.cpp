@@ -1,5 +1,7 @@
 #include "threats/slowDownPlayer.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "player/playerController.h"
@@ -10,6 +12,7 @@ namespace {
 constexpr float lossEvery = 0.4f;
 constexpr float speedLoss = 0.4f;
 constexpr double releaseAfter = 2;
+constexpr float walkingFloor = 1.5f;
 }  // namespace
 
 void slowDownPlayer::reflect(FieldVisitor& v) {
@@ -31,7 +34,9 @@ void slowDownPlayer::update() {
     }
     if (cd <= 0 && onRange) {
         cd = lossEvery;
-        playerController->speed -= speedLoss;
+        // Never below the walking floor, even for the rest of this frame.
+        const float floor = playerController->minSpeed > 0 ? playerController->minSpeed : walkingFloor;
+        playerController->speed = std::max(floor, playerController->speed - speedLoss);
         playerController->beingSlowedDown = true;
     }
 }

@@ -6,8 +6,13 @@
 #include <memory>
 
 #include "ads/AdController.h"
+#include "menus/MainMenuSelectScheme.h"
+#include "menus/deleteSaveData.h"
+#include "menus/dropdownControls.h"
+#include "menus/fullscreenManager.h"
 #include "menus/mainMenu.h"
-#include "menus/settings.h"
+#include "menus/volumeManager.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/prefs/Prefs.h"
@@ -69,7 +74,8 @@ TEST(MainMenu, PlayFadesToBlackAndStartsTheGameTwoSecondsAfterTheFirstPress) {
     const double pressed = rig.h.engine->time().time();
     EXPECT_TRUE(rig.object("Canvas/BlackScreen")->activeInHierarchy());
     rig.h.run(0.2);
-    ASSERT_TRUE(UISystem::click("Canvas/Menus/Main/Play")) << "a second press starts the fade again: " << LogSink::lines().back();
+    ASSERT_TRUE(UISystem::click("Canvas/Menus/Main/Play"))
+        << "a second press starts the fade again: " << LogSink::lines().back();
     double changedAt = -1;
     for (int i = 0; i < 200 && changedAt < 0; ++i) {
         rig.h.frames(1);
@@ -191,6 +197,31 @@ TEST(EraseSaveData, HoldingBackspaceEightSecondsErasesOnceAndCountsAgain) {
     EXPECT_FALSE(rig.prefs->hasKey("unlocked3"));
     EXPECT_FALSE(rig.prefs->hasKey("FirstTime"));
     EXPECT_GT(erase->timeRemaining, 7.5f) << "the count starts again at 8 s";
+}
+
+TEST(AdsInTheFlow, PlayShowsTheAppOpenAdAndBannerAndNothingInterruptsTheGame) {
+    MenuRig rig("Loader", seedReturningPlayer);
+    rig.h.run(1);  // the app-open ad loaded in the loader
+    ASSERT_EQ(rig.scene(), "MainMenu");
+    AdSdk& sdk = AdSdk::get();
+    ASSERT_TRUE(UISystem::click("Canvas/Menus/Main/Play"));
+    rig.h.frames(2);
+    EXPECT_TRUE(sdk.showingFullScreen()) << "the app-open ad";
+    bool bannerShown = false;
+    for (const AdPlaceholder& p : AdSdk::visiblePlaceholders())
+        if (p.kind == AdKind::Banner) bannerShown = p.position == AdPosition::TopCenter;
+    EXPECT_TRUE(bannerShown) << "the banner at the top centre";
+    rig.h.run(2.5);
+    ASSERT_EQ(rig.scene(), "Game");
+    sdk.notifyInput();  // the player closes the test ad
+    rig.h.run(0.5);
+    EXPECT_FALSE(sdk.showingFullScreen());
+    const size_t before = sdk.delivered().size();
+    rig.h.run(120);
+    for (size_t i = before; i < sdk.delivered().size(); ++i)
+        EXPECT_NE(sdk.delivered()[i].type, AdEvent::Type::Displayed)
+            << "nothing is shown while the game plays: " << adKindName(sdk.delivered()[i].kind);
+    EXPECT_FALSE(sdk.showingFullScreen());
 }
 
 TEST(GameSceneMenuButtons, MainMenuResumesTimeBeforeGoingBack) {

@@ -420,6 +420,101 @@ TEST_F(PrefsTest, ABadCurrentFileNeverReplacesTheBackup) {
     EXPECT_EQ(Prefs(file).getInt("v"), 3);
 }
 
+// ------------------------------------------------------------ system errors while loading
+
+// Reading one file fails with `err`, as a brief fault of the machine would; all else is real.
+class FailingReadOps : public PrefsFileOps {
+public:
+    FailingReadOps(std::set<fs::path> failing, int err) : failing_(std::move(failing)), err_(err) {}
+    int read(const fs::path& f, std::string& out) override {
+        if (failing_.count(f)) return err_;
+        return PrefsFileOps::read(f, out);
+    }
+
+private:
+    std::set<fs::path> failing_;
+    int err_;
+};
+
+TEST_F(PrefsTest, ASystemErrorReadingTheStoreLeavesItForTheNextStart) {
+    struct Case {
+        const char* name;
+        int err;
+        bool backupFails;
+        std::optional<int> loaded;  // the "v" this run plays with
+    };
+    const Case cases[] = {
+        {"I/O error", EIO, false, 1},
+        {"no file handles left", EMFILE, false, 1},
+        {"no permission", EACCES, false, 1},
+        {"I/O error on the backup too", EIO, true, std::nullopt},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        {
+            Prefs p(file);
+            p.setInt("v", 1);
+            ASSERT_TRUE(p.save());
+            p.setInt("v", 2);
+            ASSERT_TRUE(p.save());  // the store holds 2, the backup 1
+        }
+        const std::string storeBytes = readFile(file), backupBytes = readFile(dir / "prefs.bak");
+        LogSink::clear();
+        {
+            std::set<fs::path> failing{file};
+            if (tc.backupFails) failing.insert(dir / "prefs.bak");
+            Prefs hit(file, std::make_unique<FailingReadOps>(failing, tc.err));
+            EXPECT_EQ(hit.getInt("v", -1), tc.loaded.value_or(-1));
+            ASSERT_EQ(LogSink::lines().size(), 1u);
+            EXPECT_NE(LogSink::lines()[0].find(std::strerror(tc.err)), std::string::npos) << LogSink::lines()[0];
+            EXPECT_NE(LogSink::lines()[0].find("the store is left as it is for the next start"), std::string::npos);
+            EXPECT_EQ(hit.unreadable(), std::strerror(tc.err));
+            hit.setInt("v", 7);
+            EXPECT_FALSE(hit.save()) << "a save would put older values over the newer store";
+            EXPECT_FALSE(hit.save());
+            EXPECT_EQ(LogSink::lines().size(), 2u) << "one line for the refused saves";
+            EXPECT_EQ(hit.getInt("v"), 7) << "the values stay in memory";
+        }
+        EXPECT_EQ(readFile(file), storeBytes);
+        EXPECT_EQ(readFile(dir / "prefs.bak"), backupBytes);
+        EXPECT_EQ(filesInDir(), (std::set<std::string>{"prefs", "prefs.bak"})) << "nothing moved aside";
+        EXPECT_EQ(Prefs(file).getInt("v"), 2) << "the next start reads the newer store";
+    }
+}
+
+TEST_F(PrefsTest, ASecondCorruptionKeepsTheFirstCopyAside) {
+    const std::string corrupt[] = {"first scribble", "second scribble", "third scribble"};
+    const fs::path kept[] = {dir / "prefs.corrupt", dir / "prefs.corrupt.2", dir / "prefs.corrupt.3"};
+    for (int i = 0; i < 3; ++i) {
+        writeFile(file, corrupt[i]);
+        LogSink::clear();
+        Prefs p(file);
+        ASSERT_EQ(LogSink::lines().size(), 1u);
+        EXPECT_NE(LogSink::lines()[0].find("kept as " + kept[i].string()), std::string::npos) << LogSink::lines()[0];
+        p.setInt("run", i);
+        ASSERT_TRUE(p.save());
+        for (int j = 0; j <= i; ++j) EXPECT_EQ(readFile(kept[j]), corrupt[j]) << "copy " << j;
+    }
+    EXPECT_EQ(Prefs(file).getInt("run"), 2);
+}
+
+TEST_F(PrefsTest, AFolderAtTheStorePathIsNeverMoved) {
+    fs::create_directories(file / "photos");
+    writeFile(file / "photos" / "lake.png", "the player's own file");
+    Prefs p(file);
+    EXPECT_TRUE(p.values().empty());
+    ASSERT_EQ(LogSink::lines().size(), 1u);
+    EXPECT_NE(LogSink::lines()[0].find("could not be read (Is a directory)"), std::string::npos) << LogSink::lines()[0];
+    p.setInt("v", 3);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(p.getInt("v"), 3);
+    EXPECT_EQ(readFile(file / "photos" / "lake.png"), "the player's own file");
+    EXPECT_EQ(filesInDir(), (std::set<std::string>{"prefs"})) << "no folder renamed aside, no temp file left";
+}
+
 // ------------------------------------------------------------ crash points
 
 enum class Step { WriteTemp, SyncTemp, Backup, Replace, SyncDir };

@@ -575,6 +575,23 @@ TEST(CryingClown, RunningOutOfPatienceStartsTheTantrumThenTheChaseThroughTheDoor
     EXPECT_TRUE(rig.agent->destination() == rig.player->position());
 }
 
+// Scene references left empty (a scene without a cabin door, say) are skipped, never a crash.
+TEST(CryingClown, EmptyObjectReferencesAreSkippedWithOneLine) {
+    ClownRig rig;
+    rig.c2->cabinDoorCollider = nullptr;
+    rig.c2->clownieGetMad = nullptr;
+    rig.c2->player = nullptr;
+    rig.c2->defaultTime = 1;
+    rig.nightFalls();
+    rig.balloonClownArrives();
+    rig.cryingClownArrives();
+    rig.runUntil([&] { return rig.c2->canKill; }, 10);
+    rig.h.run(1);
+    EXPECT_TRUE(rig.c2->canKill);
+    EXPECT_EQ(rig.agent->speed, 10);
+    EXPECT_TRUE(rig.door->activeSelf());
+}
+
 TEST(CryingClown, TheChaseEndsWithTheCatchAndTheGameOverPanel) {
     struct Case {
         const char* name;

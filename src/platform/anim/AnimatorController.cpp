@@ -1,8 +1,10 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ReadFile.h"
@@ -11,6 +13,11 @@
 
 namespace dusk {
 namespace {
+// A JSON number that fits a float; a larger one would turn into infinity on the way.
+bool isFloat(const nlohmann::json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 using nlohmann::json;
 
 // Collects the first problem found; every message is prefixed with the source.
@@ -35,8 +42,9 @@ struct Reader {
         return true;
     }
     bool number(const json& obj, const char* key, float& out, const std::string& place) {
+        // A number a float cannot hold would come back as infinity.
         if (!obj.contains(key)) return true;
-        if (!obj[key].is_number()) return fail(place + ": \"" + key + "\" must be a number");
+        if (!isFloat(obj[key])) return fail(place + ": \"" + key + "\" must be a number");
         out = obj[key].get<float>();
         return true;
     }
@@ -110,6 +118,7 @@ bool parseState(Reader& r, const json& js, size_t index, AnimatorController& c, 
             return r.fail(place + ": speedParameter \"" + p + "\" must be a number parameter");
     }
     float length = static_cast<float>(s.frames.size()) / s.frameRate;
+    if (!std::isfinite(length)) return r.fail(place + ": \"frameRate\" is too small for its frames");
     if (js.contains("tracks")) {
         if (!js["tracks"].is_array()) return r.fail(place + ": \"tracks\" must be a list");
         for (size_t t = 0; t < js["tracks"].size(); ++t) {
@@ -130,7 +139,7 @@ bool parseState(Reader& r, const json& js, size_t index, AnimatorController& c, 
             for (auto& jk : jt["keys"]) {
                 if (!r.onlyKeys(jk, {"time", "value"}, tplace + " key")) return false;
                 AnimatorController::Key key;
-                if (!jk.contains("time") || !jk["time"].is_number())
+                if (!jk.contains("time") || !isFloat(jk["time"]))
                     return r.fail(tplace + ": every key needs a \"time\" in seconds");
                 key.time = jk["time"].get<float>();
                 const json& v = jk.contains("value") ? jk["value"] : json();
@@ -138,7 +147,7 @@ bool parseState(Reader& r, const json& js, size_t index, AnimatorController& c, 
                     if (!v.is_boolean()) return r.fail(tplace + ": a shown key's value is true or false");
                     key.value[0] = v.get<bool>() ? 1.f : 0.f;
                 } else if (width == 1) {
-                    if (!v.is_number()) return r.fail(tplace + ": key values must be numbers");
+                    if (!isFloat(v)) return r.fail(tplace + ": key values must be numbers");
                     key.value[0] = v.get<float>();
                 } else {
                     const bool colorWithoutAlpha = width == 4 && v.is_array() && v.size() == 3;
@@ -146,7 +155,7 @@ bool parseState(Reader& r, const json& js, size_t index, AnimatorController& c, 
                         return r.fail(tplace + ": key values must be lists of " + std::to_string(width) + " numbers");
                     key.value[3] = 1;
                     for (size_t k = 0; k < v.size(); ++k) {
-                        if (!v[k].is_number()) return r.fail(tplace + ": key values must be numbers");
+                        if (!isFloat(v[k])) return r.fail(tplace + ": key values must be numbers");
                         key.value[k] = v[k].get<float>();
                     }
                 }
@@ -172,7 +181,7 @@ bool parseState(Reader& r, const json& js, size_t index, AnimatorController& c, 
                     return r.fail(place + ": event \"" + ev.operation + "\" names frame " + je["frame"].dump() +
                                   " but the state has " + std::to_string(s.frames.size()) + " frames");
                 ev.time = static_cast<float>(je["frame"].get<int>()) / s.frameRate;
-            } else if (je.contains("time") && je["time"].is_number()) {
+            } else if (je.contains("time") && isFloat(je["time"])) {
                 ev.time = je["time"].get<float>();
             } else {
                 return r.fail(place + ": event \"" + ev.operation + "\" needs a \"frame\" or a \"time\"");
@@ -217,7 +226,7 @@ bool parseCondition(Reader& r, const json& jc, const std::string& place, Animato
         if (!jc.contains(key)) continue;
         if ((test == T::Equals || test == T::NotEqual) && type != PT::Integer)
             return r.fail(place + ": \"" + key + "\" needs an integer parameter; \"" + name + "\" is a number");
-        if (!jc[key].is_number()) return r.fail(place + ": \"" + key + "\" must be a number");
+        if (!isFloat(jc[key])) return r.fail(place + ": \"" + key + "\" must be a number");
         cond.test = test;
         cond.value = jc[key].get<float>();
         return true;
@@ -292,7 +301,7 @@ std::unique_ptr<AnimatorController> AnimatorController::fromJson(std::string_vie
                         return r.fail(place + ": an integer's default is a whole number"), nullptr;
                     p.defaultValue = static_cast<float>(d.get<int>());
                 } else {
-                    if (!d.is_number()) return r.fail(place + ": a number's default is a number"), nullptr;
+                    if (!isFloat(d)) return r.fail(place + ": a number's default is a number"), nullptr;
                     p.defaultValue = d.get<float>();
                 }
             }

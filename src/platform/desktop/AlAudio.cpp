@@ -32,31 +32,33 @@ struct AlAudio::Impl {
 
     bool open() {
         // The sound libraries under OpenAL print their own complaints when there is no
-        // device; the game says it once, in its own words.
+        // device; the game says it once, in its own words, after standard error is back.
         const int saved = dup(2);
         const int devnull = ::open("/dev/null", O_WRONLY);
         if (saved >= 0 && devnull >= 0) dup2(devnull, 2);
-        const bool ok = openDevice();
+        const char* failure = openDevice();
         if (saved >= 0) {
             dup2(saved, 2);
             close(saved);
         }
         if (devnull >= 0) close(devnull);
-        return ok;
+        if (failure) return fail(failure);
+        if (warned) log("audio device back");
+        warned = false;
+        return true;
     }
-    bool openDevice() {
+    // Null when the device is open, else the line to say (nothing is logged in here).
+    const char* openDevice() {
         device = alcOpenDevice(nullptr);
-        if (!device) return fail("no audio device: playing silently");
+        if (!device) return "no audio device: playing silently";
         const ALCint attrs[] = {ALC_REFRESH, kRefreshHz, 0};
         context = alcCreateContext(device, attrs);
         if (!context || !alcMakeContextCurrent(context)) {
             closeDevice();
-            return fail("audio device would not start: playing silently");
+            return "audio device would not start: playing silently";
         }
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        if (warned) log("audio device back");
-        warned = false;
-        return true;
+        return nullptr;
     }
     bool fail(const char* line) {
         // One line per outage, however often the retry fails.

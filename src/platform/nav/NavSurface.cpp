@@ -202,7 +202,10 @@ std::vector<float> NavSurface::signatureOf(const std::vector<Piece>& pieces) {
 
 bool NavSurface::addPieces(const std::vector<Piece>& pieces, Obstacle& ob) {
     for (auto& p : pieces) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        // The cache takes queued requests only once its pending tile rebuilds are done, one per
+        // update, so a full queue may need as many updates as there are pending tiles.
+        constexpr int maxAttempts = 2 + 64;
+        for (int attempt = 0; attempt < maxAttempts; ++attempt) {
             dtObstacleRef ref = 0;
             const dtStatus st = p.cylinder ? in_->cache->addObstacle(p.center, p.half[0], p.half[1], &ref)
                                            : in_->cache->addBoxObstacle(p.center, p.half, p.yaw, &ref);
@@ -210,7 +213,7 @@ bool NavSurface::addPieces(const std::vector<Piece>& pieces, Obstacle& ob) {
                 ob.refs.push_back(ref);
                 break;
             }
-            if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && attempt == 0) {
+            if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && attempt + 1 < maxAttempts) {
                 // The request queue is full: let the cache take these requests first.
                 in_->cache->update(0, in_->mesh);
                 ++lastTilesRebuilt_;

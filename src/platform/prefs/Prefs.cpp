@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,6 +23,8 @@ namespace {
 constexpr std::string_view kMagic = "dusk-acre-prefs 1 ";
 // Anything bigger was not written by us; refuse it rather than eat memory.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
+// prefs.corrupt, prefs.corrupt.2, ...: enough for any run of bad luck, not a disk full of them.
+constexpr int kMaxCorruptCopies = 20;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     std::array<std::uint32_t, 256> t{};
@@ -135,24 +138,29 @@ std::optional<Prefs::Value> parseValue(char type, std::string_view text) {
 
 enum class ReadStatus { Ok, Missing, Error };
 
-ReadStatus readWholeFile(const fs::path& p, std::string& out) {
+ReadStatus readWholeFile(const fs::path& p, std::string& out, int* error = nullptr) {
+    auto failed = [&](int err) {
+        if (error) *error = err;
+        return ReadStatus::Error;
+    };
     int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     // ENOTDIR: a path through a plain file, where no store can be either.
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : failed(errno);
     out.clear();
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
-            return ReadStatus::Error;
+            return failed(err);
         }
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
         if (out.size() > kMaxFileBytes) {
             ::close(fd);
-            return ReadStatus::Error;
+            return failed(EFBIG);
         }
     }
     ::close(fd);
@@ -231,6 +239,27 @@ bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
         return false;
     }
     return true;
+}
+
+int PrefsFileOps::read(const fs::path& file, std::string& out) {
+    int err = 0;
+    switch (readWholeFile(file, out, &err)) {
+        case ReadStatus::Ok:
+            return 0;
+        case ReadStatus::Missing:
+            return ENOENT;
+        case ReadStatus::Error:
+            break;
+    }
+    return err ? err : EIO;
+}
+
+bool PrefsFileOps::keepAside(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename: a hard link never replaces what is there either.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    return ::unlink(from.c_str()) == 0;
 }
 
 bool PrefsFileOps::hardLink(const fs::path& from, const fs::path& to) { return ::link(from.c_str(), to.c_str()) == 0; }
@@ -336,7 +365,11 @@ std::optional<Prefs::Map> Prefs::parse(std::string_view bytes) {
 
 // ---------------------------------------------------------------- store
 
-Prefs::Prefs(fs::path file) : path_(std::move(file)), ops_(std::make_unique<PrefsFileOps>()) { load(); }
+Prefs::Prefs(fs::path file) : Prefs(std::move(file), std::make_unique<PrefsFileOps>()) {}
+
+Prefs::Prefs(fs::path file, std::unique_ptr<PrefsFileOps> ops) : path_(std::move(file)), ops_(std::move(ops)) {
+    load();
+}
 
 Prefs::~Prefs() = default;
 
@@ -363,11 +396,15 @@ fs::path Prefs::tempPath() const { return withSuffix(path_, ".tmp"); }
 
 void Prefs::setFileOps(std::unique_ptr<PrefsFileOps> ops) { ops_ = std::move(ops); }
 
+// Only content that fails its checks is corrupt. A store that cannot be read (an I/O
+// error, no file handles left, no permission, a folder in its place) stays where it
+// is, untouched, and the next start reads it again.
 void Prefs::load() {
     values_.clear();
+    unreadable_.clear();
     std::string bytes;
-    ReadStatus main = readWholeFile(path_, bytes);
-    if (main == ReadStatus::Ok) {
+    const int mainErr = ops_->read(path_, bytes);
+    if (mainErr == 0) {
         if (auto parsed = parse(bytes)) {
             values_ = std::move(*parsed);
             return;
@@ -375,27 +412,41 @@ void Prefs::load() {
     }
 
     std::string what;
-    if (main != ReadStatus::Missing) {
-        std::error_code ec;
-        fs::rename(path_, corruptPath(), ec);
-        what = "Prefs " + path_.string() + (main == ReadStatus::Error ? " unreadable" : " corrupt") +
-               (ec ? " (could not keep it aside)" : ", kept as " + corruptPath().string());
+    if (mainErr == 0) {
+        const std::optional<fs::path> aside = keepCorruptAside();
+        what = "Prefs " + path_.string() + " corrupt" +
+               (aside ? ", kept as " + aside->string() : std::string(" (could not keep it aside)"));
+    } else if (mainErr != ENOENT) {
+        unreadable_ = std::strerror(mainErr);
+        what = "Prefs " + path_.string() + " could not be read (" + unreadable_ + ")";
     }
 
     std::string backupBytes;
-    ReadStatus bak = readWholeFile(backupPath(), backupBytes);
-    if (bak == ReadStatus::Missing && main == ReadStatus::Missing) return;  // a first run
+    const int bakErr = ops_->read(backupPath(), backupBytes);
+    if (bakErr == ENOENT && mainErr == ENOENT) return;  // a first run
     std::optional<Map> fromBackup;
-    if (bak == ReadStatus::Ok) fromBackup = parse(backupBytes);
+    if (bakErr == 0) fromBackup = parse(backupBytes);
     if (what.empty()) what = "Prefs " + path_.string() + " missing";
+    const char* forRun = unreadable_.empty() ? "" : " for this run; the store is left as it is for the next start";
     if (fromBackup) {
         values_ = std::move(*fromBackup);
-        log(what + "; loaded the backup " + backupPath().string());
+        log(what + "; loaded the backup " + backupPath().string() + forRun);
     } else {
-        log(what + "; backup " + (bak == ReadStatus::Missing ? "missing" : "bad") + ", using defaults");
+        log(what + "; backup " + (bakErr == ENOENT ? "missing" : "bad") + ", using defaults" + forRun);
     }
-    // Write a good main file again at the next save.
-    dirty_ = true;
+    // Write a good main file again at the next save, unless the store is only unreadable for now.
+    dirty_ = unreadable_.empty();
+}
+
+std::optional<fs::path> Prefs::keepCorruptAside() {
+    // Never over an earlier corrupt copy: it may be the only one of what was lost.
+    for (int n = 1; n <= kMaxCorruptCopies; ++n) {
+        fs::path aside = corruptPath();
+        if (n > 1) aside += "." + std::to_string(n);
+        if (ops_->keepAside(path_, aside)) return aside;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void Prefs::set(std::string_view key, Value v) {
@@ -450,6 +501,14 @@ void Prefs::deleteAll() {
 
 bool Prefs::save() {
     if (!dirty_) return true;
+    if (!unreadable_.empty()) {
+        // Saving now would put this run's values over a newer store that only failed to read.
+        if (!refusedLogged_)
+            log("Prefs " + path_.string() + " could not be read at start (" + unreadable_ +
+                "); not saving over it, this run's values are kept in memory only");
+        refusedLogged_ = true;
+        return false;
+    }
     const fs::path dir = path_.parent_path();
     const fs::path tmp = tempPath();
     const char* step = nullptr;

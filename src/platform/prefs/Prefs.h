@@ -30,6 +30,10 @@ public:
     virtual bool syncDir(const std::filesystem::path& dir);
     // Cleans up after a failed save (closes and removes the temp file).
     virtual void discard(const std::filesystem::path& tmp);
+    // Reads a whole file: 0, or the errno of the failure (ENOENT when there is no file).
+    virtual int read(const std::filesystem::path& file, std::string& out);
+    // Moves `from` to `to` only if nothing is at `to` (else false with errno EEXIST).
+    virtual bool keepAside(const std::filesystem::path& from, const std::filesystem::path& to);
     // Used by backup(); where the file system has no hard links it copies instead.
     virtual bool hardLink(const std::filesystem::path& from, const std::filesystem::path& to);
 
@@ -44,6 +48,8 @@ public:
 
     // Loads the store now; falls back to the backup or to empty defaults.
     explicit Prefs(std::filesystem::path file);
+    // With other file-system steps from the start, loading included (tests only).
+    Prefs(std::filesystem::path file, std::unique_ptr<PrefsFileOps> ops);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -70,9 +76,12 @@ public:
 
     const std::filesystem::path& path() const;
     std::filesystem::path backupPath() const;
+    // Where a corrupt store is kept aside; later ones go to corruptPath() + ".2", ".3", ...
     std::filesystem::path corruptPath() const;
     std::filesystem::path tempPath() const;
     const Map& values() const { return values_; }
+    // Set when the store could not be read at start (why): saves leave it alone this run.
+    const std::string& unreadable() const { return unreadable_; }
 
     // Replaces the file-system steps (tests only).
     void setFileOps(std::unique_ptr<PrefsFileOps> ops);
@@ -85,12 +94,15 @@ public:
 
 private:
     void load();
+    std::optional<std::filesystem::path> keepCorruptAside();
     void set(std::string_view key, Value v);
 
     std::filesystem::path path_;
     Map values_;
     std::unique_ptr<PrefsFileOps> ops_;
     bool dirty_ = false;
+    std::string unreadable_;
+    bool refusedLogged_ = false;
 };
 
 }  // namespace dusk

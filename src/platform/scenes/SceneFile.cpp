@@ -398,6 +398,7 @@ int sceneJsonDepth(int maxObjectDepth) {
 
 bool SceneFile::build(Engine& engine, std::string_view text, const std::string& file, const PrefabLibrary& prefabs,
                       std::string& error, std::vector<GameObject*>* roots, SceneBuildLimits limits) {
+    error.clear();  // it also tells below whether the build failed
     Json doc;
     try {
         doc = parseSceneJson(text, {sceneJsonDepth(limits.maxDepth), limits.maxObjects, true});
