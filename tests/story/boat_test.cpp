@@ -257,6 +257,8 @@ TEST(FinalCinematic, ShowsTheStoredTotalsThenForgetsThemAndLeadsBackToTheMenu) {
     EXPECT_FALSE(panel->activeSelf());
     rig.runFor(0.15);
     EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(UISystem::selected(), rig.h.engine->find("Canvas/SurvivedPanel/Box/MainMenu"))
+        << "focus for keys and pads";
     rig.h.engine->input().pointerVisible = false;
     rig.runFor(3.9);
     EXPECT_FALSE(rig.h.engine->input().pointerVisible);
