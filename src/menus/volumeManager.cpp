@@ -19,7 +19,7 @@ void volumeManager::reflect(FieldVisitor& v) {
 }
 
 void volumeManager::start() {
-    slider->setValueWithoutNotify(storedFloat(volumeKey, 1));
+    slider->setValue(storedFloat(volumeKey, 1));
     AudioSystem::setMasterVolume(slider->value());
 }
 

@@ -82,7 +82,11 @@ void pauseGame::gameResume() {
     play(closePause);
     engine().time().setTimeScale(1);
     AudioSystem::setPaused(false);
-    if (optionsMenu) optionsMenu->play("OptionsWaiting");
+    if (optionsMenu) {
+        // Closed for good: the options' open flag would slide it back in at the next pause.
+        optionsMenu->setBool("openMenu", false);
+        optionsMenu->play("OptionsWaiting");
+    }
     isPaused = false;
     if (pauseMenu) pauseMenu->setActive(false);
 }

@@ -159,13 +159,13 @@ TEST(TakeStickTest, HoldingFTakesOneStickAndUnlocksTheRecyclerSlot) {
     rig.standAt("Stick");
     rig.run(0.1);
     EXPECT_TRUE(rig.shown("Stick/Picture/Outline"));
+    EXPECT_FALSE(rig.object("Canvas/RecyclerPanel/Frame/StickSlot")->activeSelf());  // no stick sold here yet
     rig.hold(Key::F, 1);
     rig.run(1.1);
     EXPECT_EQ(rig.money->numStick, 1);
     EXPECT_FALSE(rig.shown("Stick/Picture"));
     EXPECT_TRUE(rig.shown("Canvas/Hotbar/Pages/Page2/Stick/Icon"));
-    EXPECT_TRUE(rig.shown("Canvas/RecyclerPanel/Frame/StickSlot") ||
-                rig.object("Canvas/RecyclerPanel/Frame/StickSlot")->activeSelf());
+    EXPECT_TRUE(rig.object("Canvas/RecyclerPanel/Frame/StickSlot")->activeSelf());
     EXPECT_TRUE(rig.component<recycler>("Recycler")->stickUnlock);
     EXPECT_FALSE(rig.component<BoxCollider>("Stick")->enabled());
     EXPECT_EQ(FarmRig::played("item_pickup"), 1);

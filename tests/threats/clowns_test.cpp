@@ -447,6 +447,7 @@ TEST(BalloonClown, TimeOutLeavesWithTheBalloonOnceAndItCannotBeTakenAnyMore) {
     rig.runUntil([&] { return !rig.clown->activeSelf(); }, 10);
     EXPECT_NEAR(rig.clock() - timeOut, 4.2, 0.021);
     EXPECT_FALSE(rig.controller->clownOnMap);
+    EXPECT_FALSE(rig.c1->leaveWithBalloonSound->activeSelf());
 }
 
 // The balloon clown's leave starts once per time-out: a crying clown that
@@ -485,8 +486,12 @@ TEST(CryingClown, HandingOverTheBalloonEndsTheWaitAndTheClownLeaves10SecondsLate
     ASSERT_TRUE(rig.controller->haveBalloon);
     rig.player->setPosition(farAway);
     rig.cryingClownArrives();
-    rig.h.run(2.1);
+    // For its first 2 s the crying clown's trigger is off: F hands nothing over.
     rig.stepInto(rig.clownie);
+    rig.pressInteract();
+    EXPECT_TRUE(rig.controller->haveBalloon);
+    EXPECT_FALSE(rig.c2->outline->activeSelf());
+    rig.h.run(2);
     EXPECT_TRUE(rig.c2->outline->activeSelf());
     EXPECT_TRUE(rig.needs->getBool("popUp"));
 

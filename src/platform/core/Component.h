@@ -29,6 +29,9 @@ public:
     std::string typeName() const;
 
     virtual void reflect(FieldVisitor& v) { v("enabled", enabled_); }
+    // Run-time values that scripts and tests read but scenes never set (an
+    // animator's state, whether a source plays); handed over as copies.
+    virtual void inspect(FieldVisitor& /*v*/) {}
 
     template <class T>
     T* getComponent() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -39,8 +40,11 @@ std::vector<std::string_view> words(std::string_view s) {
 bool toFloat(std::string_view s, float& out) {
     std::string tmp(s);
     char* end = nullptr;
-    out = std::strtof(tmp.c_str(), &end);
-    return !tmp.empty() && end && *end == '\0';
+    const float v = std::strtof(tmp.c_str(), &end);
+    // "inf", "nan" and numbers past a float's range are no pivot or scale; a refused one changes nothing.
+    if (tmp.empty() || !end || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 }  // namespace
 
