@@ -326,6 +326,29 @@ TEST(WakeUp, ASkipBeforeTheFirstFrameKeepsTheCameraOnThePlayer) {
     EXPECT_TRUE(rig.find<playerController>("Player")->enabled());
 }
 
+TEST(WakeUp, ThePromptsOfTheGameSceneFollowTheStoredScheme) {
+    struct Case {
+        int scheme;
+        const char *skip, *getUp, *walk, *hold;
+    };
+    const Case cases[] = {
+        {0, "SKIP [ESC]", "GET UP <sprite=4>",
+         "Don't you know how to walk?<br>Use the <sprite=1><sprite=0><sprite=2><sprite=3> keys.", "Hold <sprite=4>"},
+        {1, "SKIP [START]", "GET UP <sprite=8>", "Don't you know how to walk?<br>Use the <sprite=12> joystick.",
+         "Hold <sprite=8>"},
+        {2, "SKIP [START]", "GET UP <sprite=13>", "Don't you know how to walk?<br>Use the <sprite=17> joystick.",
+         "Hold <sprite=13>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        ShippedRig rig("Game", [&](Prefs& p) { p.setInt("SelectedOption", c.scheme); });
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/SkipPrompt")->text, c.skip);
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/GetUpPrompt")->text, c.getUp);
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/Lines/WalkPrompt")->text, c.walk);
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/EngineRepair/Hold")->text, c.hold);
+    }
+}
+
 TEST(WakeUp, AGamepadStartSkipsAndSouthGetsUp) {
     {
         ShippedRig rig("Game", [](Prefs& p) { p.setInt(kCanSkipTutorialKey, 1); });
