@@ -26,6 +26,8 @@ void volumeManager::start() {
 void volumeManager::ChangeSlider(float v) {
     sliderValue = v;
     if (Prefs* p = engine().prefs) p->setFloat(volumeKey, v);
+    // Called by a script or a binding rather than by the slider, the slider follows too.
+    slider->setValueWithoutNotify(v);
     AudioSystem::setMasterVolume(slider->value());
 }
 
