@@ -289,10 +289,12 @@ void Desktop::poll(Engine& e, InputState& input) {
                 mouse_ = {ev.button.x * dpiX, ev.button.y * dpiY};
                 anyInput = true;
                 if (!touch_.pointerDown(TouchControls::kMouse, mouse_)) UISystem::pointerClick(toUi(mouse_));
+                applyTouch(input);  // a tap released before the frame still counts as a press
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 touch_.pointerUp(TouchControls::kMouse);
+                applyTouch(input);
                 break;
             case SDL_MOUSEWHEEL: {
                 const float dir = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
@@ -305,6 +307,7 @@ void Desktop::poll(Engine& e, InputState& input) {
                 touch_.setVisible(true);  // a touch screen: show the controls from now on
                 if (!touch_.pointerDown(static_cast<long long>(ev.tfinger.fingerId), p))
                     UISystem::pointerClick(toUi(p));
+                applyTouch(input);
                 break;
             }
             case SDL_FINGERMOTION:
@@ -313,6 +316,7 @@ void Desktop::poll(Engine& e, InputState& input) {
                 break;
             case SDL_FINGERUP:
                 touch_.pointerUp(static_cast<long long>(ev.tfinger.fingerId));
+                applyTouch(input);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 pads_->added(ev.cdevice.which, input);
