@@ -30,7 +30,7 @@ const char* usageText() {
     return "usage: dusk-acre [--headless] [--scene NAME] [--seed N] [--prefs FILE]\n"
            "                 [--seconds N] [--frame-time S] [--script FILE] [--dump-at SECONDS]\n"
            "                 [--windowed | --fullscreen] [--resolution WxH] [--touch] [--no-vsync]\n"
-           "                 [--screenshot FILE --at SECONDS]\n";
+           "                 [--screenshot FILE --at SECONDS] [--ads-config FILE]\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -74,6 +74,7 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             if (!number(o.seconds)) return std::nullopt;
         } else if (a == "--frame-time") {
             if (!number(o.frameTime, kMinFrameTime, kMaxFrameTime)) return std::nullopt;
+            o.frameTimeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             unsigned long long s = 0;
@@ -85,6 +86,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.seed = s;
         } else if (a == "--prefs") {
             if (!value(o.prefsFile)) return std::nullopt;
+        } else if (a == "--ads-config") {
+            if (!value(o.adsConfig)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--script") {

@@ -10,6 +10,8 @@ struct AppOptions {
     bool headless = false;
     double seconds = -1;  // headless: how long to run; < 0 means until the scene quits (or 10 s)
     double frameTime = 1.0 / 60.0;
+    bool frameTimeGiven = false;  // on the command line (else a script's header may set it)
+    std::string adsConfig;        // the ad test provider's settings; empty: config/ads.json
     std::optional<unsigned long long> seed;
     std::string prefsFile;  // empty: the player's store
     std::string scene;      // empty: the first scene

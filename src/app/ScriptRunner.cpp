@@ -1,7 +1,10 @@
 #include "app/ScriptRunner.h"
 
+#include <stdlib.h>
+
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Session.h"
@@ -11,17 +14,6 @@
 
 namespace dusk {
 namespace {
-
-// "# scene: NAME" on the first line names the scene when --scene does not.
-std::string sceneLine(const std::string& text) {
-    const std::string first = text.substr(0, text.find('\n'));
-    const std::string tag = "# scene:";
-    if (first.rfind(tag, 0) != 0) return {};
-    std::string name = first.substr(tag.size());
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
-    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-    return name;
-}
 
 // Scene files that failed along the way (already logged) make it a data error.
 int sceneErrorsCode(const Session& s) { return s.sceneErrors->empty() ? 0 : 2; }
@@ -44,17 +36,40 @@ std::optional<Script> readScriptFile(AppOptions& options) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return std::nullopt;
     }
-    if (options.scene.empty()) options.scene = sceneLine(text);
+    // The header fills in what the command line left out.
+    if (options.scene.empty()) options.scene = script->scene;
     if (options.scene.empty()) options.scene = "Game";
+    if (!options.frameTimeGiven && script->frameTime) options.frameTime = *script->frameTime;
+    if (!options.seed && script->seed) options.seed = script->seed;
+    if (options.adsConfig.empty() && !script->adsConfig.empty()) {
+        // Beside the script, like the script's other files.
+        const std::filesystem::path p(script->adsConfig);
+        options.adsConfig =
+            p.is_absolute() ? p.string() : (std::filesystem::path(options.script).parent_path() / p).string();
+    }
     return script;
+}
+
+ScratchPrefs::ScratchPrefs(AppOptions& options) {
+    if (!options.prefsFile.empty()) return;
+    std::string templ = (std::filesystem::temp_directory_path() / "dusk-script-XXXXXX").string();
+    if (!mkdtemp(templ.data())) return;
+    dir_ = templ;
+    options.prefsFile = (dir_ / "prefs").string();
+}
+
+ScratchPrefs::~ScratchPrefs() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 int runScriptMode(const AppOptions& options) {
     AppOptions o = options;
     auto script = readScriptFile(o);
     if (!script) return 2;
+    const ScratchPrefs scratch(o);
     std::string error;
-    auto session = startSession(o, error);
+    auto session = startSession(o, error, [&](Session& s) { applyScriptSetup(*s.engine, *script); });
     if (!session) {
         std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
         return 2;

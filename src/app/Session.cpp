@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/ads/AdSdk.h"
+#include "platform/core/ReadFile.h"
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/scenes/SceneList.h"
@@ -29,7 +31,8 @@ std::string canonicalSceneName(const SceneList& scenes, const std::string& wante
     return {};
 }
 
-std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error) {
+std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error,
+                                      const std::function<void(Session&)>& beforeLoad) {
     auto s = std::make_unique<Session>();
     s->prefs = std::make_unique<Prefs>(options.prefsFile.empty() ? Prefs::defaultPath()
                                                                  : std::filesystem::path(options.prefsFile));
@@ -47,6 +50,21 @@ std::unique_ptr<Session> startSession(const AppOptions& options, std::string& er
     } else {
         registerScenes(e.scenes());
     }
+    if (!options.adsConfig.empty()) {
+        // Asked for by name: a file that cannot be used is an error, not ads quietly off.
+        std::string text, why;
+        if (readFileText(options.adsConfig, text, why, 1 << 20) != ReadResult::Ok) {
+            error = "cannot read the ads configuration " + options.adsConfig + ": " + why;
+            return nullptr;
+        }
+        AdConfig config;
+        if (!AdConfig::parse(text, config, why)) {
+            error = options.adsConfig + ": " + why;
+            return nullptr;
+        }
+        if (AdSdk* ads = e.system<AdSdk>()) ads->configure(config);
+    }
+    if (beforeLoad) beforeLoad(*s);
     auto errors = s->sceneErrors;
     installSceneFileBuilder(e.scenes(), assets, [errors](const std::string& message) { errors->push_back(message); });
     const std::string* first = e.scenes().nameAt(0);

@@ -1,6 +1,7 @@
 #pragma once
 // What every way of running the game sets up: the engine, the prefs store,
 // the seed and the scene list, with the first scene loaded.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ std::string canonicalSceneName(const SceneList& scenes, const std::string& wante
 
 // Builds the session and loads the wanted scene (or the first). On failure
 // fills `error` and returns null.
-std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error);
+// `beforeLoad` runs once the engine and prefs exist, before the first scene loads
+// (a script's prefs).
+std::unique_ptr<Session> startSession(const AppOptions& options, std::string& error,
+                                      const std::function<void(Session&)>& beforeLoad = {});
 
 // The exit code for a run whose last save of the prefs store failed.
 constexpr int kExitSaveFailed = 3;

@@ -44,8 +44,12 @@ int runWindowed(const AppOptions& options) {
     AppOptions opts = options;
     std::optional<Script> script;
     if (!opts.script.empty() && !(script = readScriptFile(opts))) return 2;
+    std::optional<ScratchPrefs> scratch;
+    if (script) scratch.emplace(opts);
     std::string error;
-    auto session = startSession(opts, error);
+    auto session = startSession(opts, error, [&](Session& s) {
+        if (script) applyScriptSetup(*s.engine, *script);
+    });
     if (!session) {
         std::fprintf(stderr, "dusk-acre: %s\n", error.c_str());
         return 2;
@@ -58,7 +62,8 @@ int runWindowed(const AppOptions& options) {
     config.fullscreen = options.fullscreen && !options.windowed;
     config.vsync = !options.noVsync;
     config.touch = options.touch;
-    config.screenshotDir = session->prefs->path().parent_path();
+    // Beside the player's store, also when a script plays on a scratch one.
+    config.screenshotDir = (options.prefsFile.empty() ? Prefs::defaultPath() : session->prefs->path()).parent_path();
     desktop::Desktop desk;
     if (!desk.open(config, error)) {
         if (error.rfind("no display", 0) == 0)
@@ -72,7 +77,14 @@ int runWindowed(const AppOptions& options) {
     desk.attach(engine);
     // A scenario script in a window: the same steps and expectations, at the window's pace.
     std::unique_ptr<ScriptPlayer> player;
-    if (script) player = std::make_unique<ScriptPlayer>(engine, *script, std::cout);
+    if (script) {
+        ScriptHooks hooks = defaultScriptHooks();
+        hooks.screenshot = [&](const std::string& file) -> std::string {
+            desk.renderOnly(engine);
+            return desk.screenshot(file) ? std::string() : "could not write " + file;
+        };
+        player = std::make_unique<ScriptPlayer>(engine, *script, std::cout, hooks);
+    }
 
     const bool shooting = !options.screenshot.empty();
     const double shootAt = options.screenshotAt.value_or(0.0);

@@ -116,6 +116,8 @@ void mainMenu::MainMenu() {
 }
 
 void mainMenu::RetryGame() {
+    // A retry offered over a paused game must not start the new run frozen.
+    if (pauseGame.get() && pauseGame->isPaused) Resume();
     retryButtonAudio->playOneShot(clickSFX, retryVolume);
     engine().scenes().load(engine().scenes().currentName());
 }

@@ -19,13 +19,15 @@ void volumeManager::reflect(FieldVisitor& v) {
 }
 
 void volumeManager::start() {
-    slider->setValueWithoutNotify(storedFloat(volumeKey, 1));
+    slider->setValue(storedFloat(volumeKey, 1));
     AudioSystem::setMasterVolume(slider->value());
 }
 
 void volumeManager::ChangeSlider(float v) {
     sliderValue = v;
     if (Prefs* p = engine().prefs) p->setFloat(volumeKey, v);
+    // Called by a script or a binding rather than by the slider, the slider follows too.
+    slider->setValueWithoutNotify(v);
     AudioSystem::setMasterVolume(slider->value());
 }
 

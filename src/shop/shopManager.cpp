@@ -17,7 +17,6 @@
 #include "player/playerController.h"
 #include "shop/mouseOver.h"
 #include "world/lantern.h"
-#include "world/lantern.h"
 #include "world/openDoor.h"
 
 namespace dusk {

@@ -95,6 +95,8 @@ Sequence clown1::leave() {
     clownLeft(clownController);
     gameObject()->setActive(false);
     musicBox->play("idle");
+    // Hidden again so that the next time-out, on another night, plays it anew.
+    showObject(leaveWithBalloonSound, false);
     leaving_ = false;
 }
 

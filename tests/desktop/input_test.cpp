@@ -6,6 +6,7 @@
 #include "platform/desktop/InputFeed.h"
 #include "platform/desktop/KeyMap.h"
 #include "platform/desktop/TouchControls.h"
+#include "support/Harness.h"
 
 namespace dusk::desktop {
 namespace {
@@ -159,6 +160,19 @@ TEST_F(TouchTest, HiddenControlsIgnoreTouches) {
     touch.setVisible(false);
     EXPECT_FALSE(touch.pointerDown(1, center(TouchControls::Control::Interact)));
     EXPECT_FALSE(touch.held(TouchControls::Control::Interact));
+}
+
+TEST_F(TouchTest, AMenuSceneHidesTheControlsWhileItIsActive) {
+    test::Harness h;
+    GameObject* menu = h.engine->create("Main Camera");
+    menu->addComponent<TouchControlsHidden>();
+    h.engine->activateNow(menu);
+    EXPECT_FALSE(touch.visible());
+    EXPECT_FALSE(touch.pointerDown(1, center(TouchControls::Control::Interact))) << "the tap goes to the menu";
+    h.engine->destroy(menu);
+    h.frames(1);
+    EXPECT_TRUE(touch.visible()) << "the game scene shows them again";
+    EXPECT_TRUE(touch.pointerDown(1, center(TouchControls::Control::Interact)));
 }
 
 TEST_F(TouchTest, ATapOnAButtonHoldsItUntilLifted) {

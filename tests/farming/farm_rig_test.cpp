@@ -6,7 +6,8 @@ namespace dusk::test {
 namespace {
 const char* const baseObjects = R"(
   {"name": "GameManager", "components": [{"type": "moneyCount", "fields": {"maxWater": 100}}]},
-  {"name": "Cabin", "children": [{"name": "Workbench", "components": [{"type": "shopManager"}]}]},
+  {"name": "Cabin", "children": [{"name": "Workbench", "components": [{"type": "shopManager"}]},
+                                 {"name": "DoorOutside", "active": false}, {"name": "DoorInside", "active": false}]},
   {"name": "Player", "tag": "Player", "position": [50, 0, 50],
    "components": [{"type": "CharacterMover", "fields": {"radius": 0.3}},
                   {"type": "playerController", "fields": {"canMove": false}}]},

@@ -113,6 +113,9 @@ TEST(ItemGenTest, ADeliveryDropsAfterThreeSecondsAndWaitsAloneUntilPickedUp) {
     const char* icons[] = {"Canvas/Hotbar/Pages/Page2/Stick/Icon", "Canvas/Hotbar/Pages/Page2/Fiber/Icon",
                            "Canvas/Hotbar/Pages/Page2/IrisCoin/Icon"};
     EXPECT_TRUE(rig.shown(icons[item - 1]));
+    const char* slots[] = {"Canvas/RecyclerPanel/Frame/StickSlot", "Canvas/RecyclerPanel/Frame/FiberSlot",
+                           "Canvas/RecyclerPanel/Frame/CoinSlot"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.object(slots[i])->activeSelf(), i == item - 1) << i;
     EXPECT_FALSE(rig.shown(lying[item - 1]));
     recycler& r = *rig.component<recycler>("Recycler");
     const bool unlocks[] = {r.stickUnlock, r.fiberUnlock, r.coinUnlock};

@@ -19,7 +19,11 @@ constexpr const char* fiberSlot = "Canvas/RecyclerPanel/Frame/FiberSlot";
 constexpr const char* coinSlot = "Canvas/RecyclerPanel/Frame/CoinSlot";
 
 struct RecyclerRig : FarmRig {
-    RecyclerRig() { walkAway(); }
+    RecyclerRig() {
+        walkAway();
+        // The slots of items picked up at least once, as the pickups leave them.
+        for (const char* slot : {stickSlot, fiberSlot, coinSlot}) object(slot)->setActive(true);
+    }
     recycler& station() const { return *component<recycler>("Recycler"); }
     bool entered() const { return component<Animator>(panelPath)->getBool("enter"); }
     void arrive() {

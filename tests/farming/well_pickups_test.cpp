@@ -105,14 +105,11 @@ TEST(WellTest, GamepadSouthHeldDraws) {
 }
 
 struct SeedRig : FarmRig {
-    SeedRig()
-        : FarmRig(R"({"prefab": "FirstSeeds", "name": "FirstSeeds"},
-                    {"name": "DoorOutside", "active": false}, {"name": "DoorInside", "active": false},
-                    {"name": "DoorBlock"})") {
+    SeedRig() : FarmRig(R"({"prefab": "FirstSeeds", "name": "FirstSeeds"}, {"name": "DoorBlock"})") {
         object("FirstSeeds")->setActive(true);  // as the wake-up drops them
         auto* seeds = component<firstSeed>("FirstSeeds");
-        seeds->doorTriggerExt = object("DoorOutside");
-        seeds->doorTriggerInt = object("DoorInside");
+        EXPECT_EQ(seeds->doorTriggerExt.get(), object("Cabin/DoorOutside"));  // wired by the prefab
+        EXPECT_EQ(seeds->doorTriggerInt.get(), object("Cabin/DoorInside"));
         seeds->doorColl = object("DoorBlock");
     }
 };
@@ -129,8 +126,8 @@ TEST(FirstSeedTest, TakingTheSeedsGivesFiveAndOpensTheCabinDoorOnce) {
     EXPECT_TRUE(rig.shown("Canvas/Hotbar/Pages/Page1/Slot1/Icon"));
     EXPECT_FALSE(rig.shown("FirstSeeds/Sprite"));
     EXPECT_FALSE(rig.shown("FirstSeeds/Shadow"));
-    EXPECT_TRUE(rig.shown("DoorOutside"));
-    EXPECT_TRUE(rig.shown("DoorInside"));
+    EXPECT_TRUE(rig.shown("Cabin/DoorOutside"));
+    EXPECT_TRUE(rig.shown("Cabin/DoorInside"));
     EXPECT_FALSE(rig.shown("DoorBlock"));
     EXPECT_EQ(FarmRig::played("seeds_pick"), 1);
     // A second press before the seeds are gone gives nothing: their trigger is off.
@@ -150,7 +147,7 @@ TEST(FirstSeedTest, NoPickupWithoutThePressAndTheGlowFollowsThePlayer) {
     rig.walkAway();
     rig.run(0.1);
     EXPECT_FALSE(rig.component<Outline>("FirstSeeds/Sprite")->enabled());
-    EXPECT_FALSE(rig.shown("DoorOutside"));
+    EXPECT_FALSE(rig.shown("Cabin/DoorOutside"));
     EXPECT_TRUE(rig.shown("DoorBlock"));
 }
 
@@ -159,13 +156,13 @@ TEST(TakeStickTest, HoldingFTakesOneStickAndUnlocksTheRecyclerSlot) {
     rig.standAt("Stick");
     rig.run(0.1);
     EXPECT_TRUE(rig.shown("Stick/Picture/Outline"));
+    EXPECT_FALSE(rig.object("Canvas/RecyclerPanel/Frame/StickSlot")->activeSelf());  // no stick sold here yet
     rig.hold(Key::F, 1);
     rig.run(1.1);
     EXPECT_EQ(rig.money->numStick, 1);
     EXPECT_FALSE(rig.shown("Stick/Picture"));
     EXPECT_TRUE(rig.shown("Canvas/Hotbar/Pages/Page2/Stick/Icon"));
-    EXPECT_TRUE(rig.shown("Canvas/RecyclerPanel/Frame/StickSlot") ||
-                rig.object("Canvas/RecyclerPanel/Frame/StickSlot")->activeSelf());
+    EXPECT_TRUE(rig.object("Canvas/RecyclerPanel/Frame/StickSlot")->activeSelf());
     EXPECT_TRUE(rig.component<recycler>("Recycler")->stickUnlock);
     EXPECT_FALSE(rig.component<BoxCollider>("Stick")->enabled());
     EXPECT_EQ(FarmRig::played("item_pickup"), 1);

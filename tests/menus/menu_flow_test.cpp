@@ -248,5 +248,16 @@ TEST(GameSceneMenuButtons, RetryReloadsTheGameSceneFresh) {
     (void)before;
 }
 
+TEST(GameSceneMenuButtons, ARetryOverAPausedGameDoesNotStartTheRunFrozen) {
+    MenuRig rig("Game");
+    rig.h.run(0.5);
+    rig.find<pauseGame>("GameManager")->gamePause();
+    rig.find<mainMenu>("GameManager")->RetryGame();
+    rig.h.frames(2);
+    EXPECT_EQ(rig.scene(), "Game");
+    EXPECT_EQ(rig.h.engine->time().timeScale(), 1.f);
+    EXPECT_FALSE(AudioSystem::paused());
+}
+
 }  // namespace
 }  // namespace dusk

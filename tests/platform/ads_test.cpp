@@ -113,6 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
                                {"sdk initialized", "interstitial loadFailed NoFill"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One kind can be made to fail N times while the others fill, as a scenario's settings file says.
+TEST(Ads, FillSettingsPerKind) {
+    test::Harness h;
+    AdSdk& sdk = AdSdk::get();
+    AdConfig c;
+    std::string error;
+    ASSERT_TRUE(AdConfig::parse(std::string(R"({"enabled": true, "sdkKey": ")") + std::string(86, 'k') +
+                                    R"(", "test": {"fill": "always", "delaySeconds": 0,
+          "kinds": {"interstitial": {"fill": "failThenFill", "failCount": 2, "failCode": "NetworkError"},
+                    "rewarded": {"fill": "never"}}}})",
+                                c, error))
+        << error;
+    sdk.configure(c);
+    Recorder rec(sdk);
+    rec.retries = 5;
+    sdk.initialize();
+    sdk.loadInterstitial(kInter);
+    sdk.loadRewardedAd(kRewarded);
+    sdk.loadAppOpenAd(kBanner);
+    h.run(0.5);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{
+                              "sdk initialized", "interstitial loadFailed NetworkError", "rewarded loadFailed NoFill",
+                              "appOpen loaded", "interstitial loadFailed NetworkError", "rewarded loadFailed NoFill",
+                              "interstitial loaded", "rewarded loadFailed NoFill", "rewarded loadFailed NoFill"}));
+    EXPECT_EQ(sdk.requests(AdKind::Interstitial).loads, 3);
+    EXPECT_EQ(sdk.requests(AdKind::Rewarded).loads, 4);
+
+    for (const char* bad :
+         {R"({"test": {"kinds": {"banners": {}}}})", R"({"test": {"kinds": {"banner": {"fill": "some"}}}})",
+          R"({"test": {"kinds": {"banner": {"failCount": -1}}}})"}) {
+        AdConfig ignored;
+        EXPECT_FALSE(AdConfig::parse(bad, ignored, error)) << bad;
+        EXPECT_NE(error.find("test.kinds."), std::string::npos) << error;
+    }
+}
+
 TEST(Ads, EventsWaitForTheFrameAndTheConfiguredDelay) {
     test::Harness h(0.01);
     AdSdk& sdk = AdSdk::get();

@@ -117,5 +117,30 @@ TEST_F(Cli, BrokenSceneDataExitsTwoWithItsMessage) {
     EXPECT_EQ(run("--headless --scene Game --dump-at 0 " + prefs(), env).code, 2);
 }
 
+// The header sets what the command line leaves out; a script plays on a scratch
+// prefs store unless --prefs names one; --ads-config must name a usable file.
+TEST_F(Cli, ScriptHeaderScratchPrefsAndAdsConfig) {
+    const std::string env = "XDG_DATA_HOME='" + (dir.path() / "home").string() + "' HOME='" + dir.path().string() + "'";
+    const std::string s = script(
+        "# scene: Game\n# frame-time: 0.05\nprefs set canSkipTutorial1 1\n"
+        "at 0.01 print realtime\nat 0.1 expect prefs canSkipTutorial1 == 1\nat 0.1 prefs set FirstTime 0\n");
+    const RunResult r = run("--headless --script '" + s + "'", env);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(":4: realtime = 0.05"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir.path() / "home" / "dusk-acre")) << "the player's store is left alone";
+    // The command line wins over the header.
+    EXPECT_NE(run("--headless --frame-time 0.02 --script '" + s + "'", env).out.find(":4: realtime = 0.02"),
+              std::string::npos);
+
+    const RunResult missing = run("--headless --ads-config nowhere.json --script '" + s + "' " + prefs());
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.out.find("cannot read the ads configuration nowhere.json"), std::string::npos) << missing.out;
+    std::ofstream(dir.path() / "ads-bad.json") << R"({"enabled": true, "test": {"kinds": {"interstitiel": {}}}})";
+    const std::string viaHeader = script("# ads-config: ads-bad.json\nat 0.1 expect ads.interstitial.loads == 0\n");
+    const RunResult bad = run("--headless --script '" + viaHeader + "' " + prefs());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.out.find("ads-bad.json: \"test.kinds.interstitiel\": no such ad kind"), std::string::npos) << bad.out;
+}
+
 }  // namespace
 }  // namespace dusk

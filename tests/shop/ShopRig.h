@@ -18,7 +18,6 @@
 #include "shop/shopManager.h"
 #include "support/Harness.h"
 #include "world/lantern.h"
-#include "world/lantern.h"
 #include "world/openDoor.h"
 
 namespace dusk::test {

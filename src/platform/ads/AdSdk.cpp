@@ -184,6 +184,38 @@ bool AdConfig::parse(std::string_view text, AdConfig& out, std::string& error) {
                     if (!tv.is_number() || tv.get<double>() < 0)
                         return error = "\"test.revenue\" must be a number >= 0", false;
                     c.revenue = tv.get<double>();
+                } else if (tk == "kinds") {
+                    if (!tv.is_object()) return error = "\"test.kinds\" must be an object of ad kinds", false;
+                    for (auto kd = tv.begin(); kd != tv.end(); ++kd) {
+                        bool known = false;
+                        for (int i = 0; i < kAdKindCount; ++i) known = known || kd.key() == adKindName(AdKind(i));
+                        const std::string at = "\"test.kinds." + kd.key() + "\"";
+                        if (!known) return error = at + ": no such ad kind", false;
+                        if (!kd.value().is_object()) return error = at + " must be an object", false;
+                        KindFill f{c.fill, c.failCount, c.failCode};
+                        for (auto s = kd.value().begin(); s != kd.value().end(); ++s) {
+                            const json& sv = s.value();
+                            const std::string name = sv.is_string() ? sv.get<std::string>() : "";
+                            if (s.key() == "fill" && (name == "always" || name == "never" || name == "failThenFill"))
+                                f.fill = name == "always"  ? Fill::Always
+                                         : name == "never" ? Fill::Never
+                                                           : Fill::FailThenFill;
+                            else if (s.key() == "failCount" && sv.is_number_integer() && sv.get<int>() >= 0)
+                                f.failCount = sv.get<int>();
+                            else if (s.key() == "failCode" && (name == "NoFill" || name == "NetworkError" ||
+                                                               name == "NetworkTimeout" || name == "Unspecified"))
+                                f.failCode = name == "NoFill"           ? AdErrorCode::NoFill
+                                             : name == "NetworkError"   ? AdErrorCode::NetworkError
+                                             : name == "NetworkTimeout" ? AdErrorCode::NetworkTimeout
+                                                                        : AdErrorCode::Unspecified;
+                            else
+                                return error = at + ": bad setting \"" + s.key() +
+                                               "\" (fill: always/never/failThenFill, failCount: a whole number "
+                                               ">= 0, failCode: NoFill/NetworkError/NetworkTimeout/Unspecified)",
+                                       false;
+                        }
+                        c.kinds[kd.key()] = f;
+                    }
                 } else {
                     return error = "unknown setting \"test." + tk + "\"", false;
                 }
@@ -283,6 +315,7 @@ void AdSdk::initialize() {
 
 void AdSdk::load(AdKind kind, const std::string& u) {
     ensureConfigured();
+    ++requests_[static_cast<int>(kind)].loads;
     if (!initRequested_) {
         post({AdEvent::Type::LoadFailed, kind, u, AdErrorCode::NotInitialized, {u, adKindName(kind), "", 0}, {}});
         return;
@@ -300,6 +333,7 @@ void AdSdk::show(AdKind kind, const std::string& u) {
         setVisible(kind, u, true);
         return;
     }
+    ++requests_[static_cast<int>(kind)].shows;
     if (!initRequested_) {
         post({AdEvent::Type::DisplayFailed, kind, u, AdErrorCode::NotInitialized, {u, adKindName(kind), "", 0}, {}});
         return;
@@ -311,6 +345,7 @@ bool AdSdk::isReady(AdKind kind, const std::string& u) const { return provider_ 
 
 void AdSdk::create(AdKind kind, const std::string& u, AdPosition p) {
     ensureConfigured();
+    ++requests_[static_cast<int>(kind)].loads;
     if (!initRequested_) {
         post({AdEvent::Type::LoadFailed, kind, u, AdErrorCode::NotInitialized, {u, adKindName(kind), "", 0}, {}});
         return;
@@ -320,6 +355,7 @@ void AdSdk::create(AdKind kind, const std::string& u, AdPosition p) {
 
 void AdSdk::setVisible(AdKind kind, const std::string& u, bool visible) {
     ensureConfigured();
+    ++(visible ? requests_[static_cast<int>(kind)].shows : requests_[static_cast<int>(kind)].hides);
     provider_->setVisible(*this, kind, u, visible);
 }
 

@@ -100,6 +100,14 @@ struct AdConfig {
     int failCount = 0;        // FailThenFill: failures per unit before the first fill
     double delaySeconds = 0;  // from a load request to its outcome (real time)
     AdErrorCode failCode = AdErrorCode::NoFill;
+    // Per ad kind ("interstitial", "banner" ...), in place of the three above:
+    // "test": {"kinds": {"interstitial": {"fill": "failThenFill", "failCount": 2}}}.
+    struct KindFill {
+        Fill fill = Fill::Always;
+        int failCount = 0;
+        AdErrorCode failCode = AdErrorCode::NoFill;
+    };
+    std::map<std::string, KindFill> kinds;
     double revenue = 0.001;
 
     std::string unit(std::string_view name) const;  // "" when absent
@@ -188,6 +196,11 @@ public:
     void post(AdEvent event);
     // Delivered events, oldest first (tests, logs).
     const std::vector<AdEvent>& delivered() const { return delivered_; }
+    // What the game asked for, per kind (a banner's create counts as a load).
+    struct Requests {
+        int loads = 0, shows = 0, hides = 0;
+    };
+    const Requests& requests(AdKind kind) const { return requests_[static_cast<int>(kind)]; }
     // A tap that the UI saw; a full-screen test ad takes it.
     void notifyInput() { inputSeen_ = true; }
 
@@ -202,6 +215,7 @@ private:
     bool initialized_ = false;
     bool initRequested_ = false;
     AdEvents events_[kAdKindCount];
+    Requests requests_[kAdKindCount];
     AdConfig config_;
     std::unique_ptr<AdProvider> provider_;
     std::deque<AdEvent> queue_;

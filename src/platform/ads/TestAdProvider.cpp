@@ -42,7 +42,9 @@ void TestAdProvider::resolve(AdSdk& sdk, const Pending& p) {
     if (!validUnitId(p.unit)) {
         ev.code = AdErrorCode::InvalidAdUnit;
     } else {
-        switch (config_.fill) {
+        AdConfig::KindFill f{config_.fill, config_.failCount, config_.failCode};
+        if (auto k = config_.kinds.find(adKindName(p.kind)); k != config_.kinds.end()) f = k->second;
+        switch (f.fill) {
             case AdConfig::Fill::Always:
                 fill = true;
                 break;
@@ -50,10 +52,10 @@ void TestAdProvider::resolve(AdSdk& sdk, const Pending& p) {
                 fill = false;
                 break;
             case AdConfig::Fill::FailThenFill:
-                fill = failures_[key]++ >= config_.failCount;
+                fill = failures_[key]++ >= f.failCount;
                 break;
         }
-        ev.code = config_.failCode;
+        ev.code = f.failCode;
     }
     if (fill) {
         ev.type = AdEvent::Type::Loaded;

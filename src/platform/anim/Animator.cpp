@@ -158,6 +158,31 @@ void Animator::play(std::string_view stateName) {
     enterState(s);
 }
 
+void Animator::inspect(FieldVisitor& v) {
+    std::string state = currentState();
+    float t = time_;
+    int frame = currentFrame();
+    v("state", state);
+    v("stateTime", t);
+    v("frame", frame);
+    if (!controller) return;
+    for (size_t i = 0; i < controller->parameters.size(); ++i) {
+        const auto& p = controller->parameters[i];
+        const float value = i < values_.size() ? values_[i] : p.defaultValue;
+        using T = AnimatorController::ParameterType;
+        if (p.type == T::Number) {
+            float f = value;
+            v(p.name.c_str(), f);
+        } else if (p.type == T::Integer) {
+            int n = static_cast<int>(value);
+            v(p.name.c_str(), n);
+        } else {
+            bool b = value != 0;
+            v(p.name.c_str(), b);
+        }
+    }
+}
+
 const std::string& Animator::currentState() const {
     static const std::string none;
     if (!controller || controller != bound_ || state_ < 0) {

@@ -31,6 +31,8 @@ public:
         v("speed", speed);
         v("unscaledTime", unscaledTime);
     }
+    // "state", "stateTime", "frame" and every parameter by its name (a trigger reads as set or not).
+    void inspect(FieldVisitor& v) override;
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name);

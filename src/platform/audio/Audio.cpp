@@ -94,6 +94,12 @@ void AudioSource::advance(double seconds) {
     std::erase_if(oneShots_, [](const Voice& v) { return !v.active; });
 }
 
+void AudioSource::inspect(FieldVisitor& v) {
+    bool playing = isPlaying(), paused = isPaused();
+    v("isPlaying", playing);
+    v("isPaused", paused);
+}
+
 void AudioSource::reflect(FieldVisitor& v) {
     Component::reflect(v);
     v("clip", clip);

@@ -76,6 +76,8 @@ public:
     bool heldByGlobalPause() const;
 
     void reflect(FieldVisitor& v) override;
+    // "isPlaying", "isPaused".
+    void inspect(FieldVisitor& v) override;
     // Advances playback by real seconds (the audio system calls it).
     void advance(double seconds);
 

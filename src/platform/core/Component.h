@@ -29,6 +29,9 @@ public:
     std::string typeName() const;
 
     virtual void reflect(FieldVisitor& v) { v("enabled", enabled_); }
+    // Run-time values that scripts and tests read but scenes never set (an
+    // animator's state, whether a source plays); handed over as copies.
+    virtual void inspect(FieldVisitor& /*v*/) {}
 
     template <class T>
     T* getComponent() const {
@@ -51,6 +54,21 @@ private:
     bool enabled_ = true;
     bool wasActive_ = false;  // last isActiveAndEnabled() reported through onEnable/onDisable
     void refreshActive();
+};
+
+class Behaviour;
+// The behaviour whose handler, sequence, delayed call or operation runs now (null
+// between them): messages about an empty reference name its field.
+Behaviour* runningBehaviour();
+class RunningScope {
+public:
+    explicit RunningScope(Behaviour* b);
+    ~RunningScope();
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Behaviour* previous_;
 };
 
 // Cancels a delayed call when asked; empty handles are harmless.

@@ -44,7 +44,7 @@ std::optional<TouchControls::Control> TouchControls::hit(Vec2 pos) const {
 }
 
 bool TouchControls::pointerDown(long long id, Vec2 pos) {
-    if (!visible_) return false;
+    if (!visible()) return false;
     pointerUp(id);
     auto c = hit(pos);
     if (!c) return false;

@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/InputState.h"
+#include "platform/input/TouchControlsHidden.h"
 
 namespace dusk::desktop {
 
@@ -31,7 +32,8 @@ public:
     void setWindowSize(int width, int height);
     // Shown once a touch is seen, or from the start when forced.
     void setVisible(bool on) { visible_ = on; }
-    bool visible() const { return visible_; }
+    // Asked for (--touch or a touch screen) and wanted by the scene (not a menu).
+    bool visible() const { return visible_ && !TouchControlsHidden::active(); }
 
     // Pointer events in window pixels. Returns true when a control took the pointer.
     bool pointerDown(long long id, Vec2 pos);

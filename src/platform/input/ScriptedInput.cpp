@@ -3,10 +3,14 @@
 namespace dusk {
 namespace {
 constexpr double kEpsilon = 1e-7;
+}  // namespace
 
-void apply(InputState& in, ScriptedInput::Target t, int code, bool down) {
-    // Pressing a pad button means a pad is there.
-    if (t == ScriptedInput::Target::Pad && down && !in.gamepadConnected()) in.setGamepadConnected(true);
+void ScriptedInput::apply(InputState& in, Target t, int code, bool down) {
+    if (t == Target::Pad && !in.gamepadConnected()) {
+        // Pressing a pad button means a pad is there, unless the script took it away.
+        if (!down || disconnected_) return;
+        in.setGamepadConnected(true);
+    }
     switch (t) {
         case ScriptedInput::Target::Key:
             in.setKey(static_cast<Key>(code), down);
@@ -19,7 +23,6 @@ void apply(InputState& in, ScriptedInput::Target t, int code, bool down) {
             break;
     }
 }
-}  // namespace
 
 void ScriptedInput::stick(double at, int which, Vec2 value, double duration) {
     sticks_.push_back({at, duration, which, value});
@@ -35,10 +38,12 @@ void ScriptedInput::poll(Engine& engine, InputState& in) {
     for (auto& e : events_) {
         if (e.done || e.at > now) continue;
         e.done = true;
-        if (e.kind == 2)
+        if (e.kind == 2) {
             in.addScroll(e.delta);
-        else
+        } else {
             in.setGamepadConnected(e.kind == 0);
+            disconnected_ = e.kind == 1;
+        }
     }
     for (auto& b : buttons_) {
         if (b.done || b.at > now) continue;
@@ -60,16 +65,16 @@ void ScriptedInput::poll(Engine& engine, InputState& in) {
         if (s.which == 2) {
             in.setTouchAxes(v);
         } else {
-            // Moving a stick means a pad is there.
-            if (!s.started && !in.gamepadConnected()) in.setGamepadConnected(true);
-            in.setStick(s.which, v);
+            // Moving a stick means a pad is there (unless the script took it away).
+            if (!s.started && !in.gamepadConnected() && !disconnected_) in.setGamepadConnected(true);
+            if (in.gamepadConnected()) in.setStick(s.which, v);
         }
         s.started = true;
         if (over) {
             s.done = true;
             if (s.which == 2)
                 in.setTouchAxes({});
-            else
+            else if (in.gamepadConnected())
                 in.setStick(s.which, {});
         }
     }

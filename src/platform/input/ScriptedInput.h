@@ -2,7 +2,8 @@
 // Input from a timeline: press, hold for a time, release keys and buttons,
 // move sticks, connect and disconnect a gamepad, scroll — at given times of
 // unscaled time (so a script can still unpause a frozen game). A pad button or
-// stick step connects a gamepad first when none is connected.
+// stick step connects a gamepad first when none is connected, unless the
+// timeline disconnected it: then it presses nothing ("no gamepad" stays so).
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ private:
     std::vector<Button> buttons_;
     std::vector<Stick> sticks_;
     std::vector<Event> events_;
+    bool disconnected_ = false;  // by a disconnect step, until a connect step
+    void apply(InputState& in, Target t, int code, bool down);
 };
 
 }  // namespace dusk

@@ -30,6 +30,17 @@ public:
         v("stoppingDistance", stoppingDistance);
         v("isStopped", isStopped);
     }
+    // "destination", "velocity", "remainingDistance", "hasPath", "pathPending".
+    void inspect(FieldVisitor& v) override {
+        Vec3 d = destination_, vel = velocity_;
+        float left = remainingDistance();
+        bool has = hasPath(), pending = pending_;
+        v("destination", d);
+        v("velocity", vel);
+        v("remainingDistance", left);
+        v("hasPath", has);
+        v("pathPending", pending);
+    }
 
     void setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }

@@ -22,6 +22,7 @@ Vec3 FollowCamera::viewRotation() const {
 }
 
 void FollowCamera::addImpulse(float strength, float duration) {
+    ++impulsesReceived_;
     if (!(strength > 0) || !(duration > 0)) return;
     impulses_.push_back({strength, duration, 0});
 }

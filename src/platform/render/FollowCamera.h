@@ -24,6 +24,15 @@ public:
     Vec3 viewRotation() const;
     Vec3 shakeOffset() const { return shakeOffset_; }
     bool shaking() const { return !impulses_.empty(); }
+    // Shake impulses asked for since the camera was made.
+    int impulsesReceived() const { return impulsesReceived_; }
+    // "impulses" (received so far), "shaking".
+    void inspect(FieldVisitor& v) override {
+        int n = impulsesReceived_;
+        bool s = shaking();
+        v("impulses", n);
+        v("shaking", s);
+    }
 
     // Adds a shake of the given strength lasting `duration` seconds.
     void addImpulse(float strength, float duration);
@@ -45,6 +54,7 @@ private:
         float age = 0;
     };
     std::vector<Impulse> impulses_;
+    int impulsesReceived_ = 0;
     Vec3 shakeOffset_{};
     float shakeRoll_ = 0;
     float shakeClock_ = 0;

@@ -104,6 +104,14 @@ public:
     size_t particleCount() const { return particles_.size(); }
 
     void reflect(FieldVisitor& v) override;
+    // "isPlaying", "isAlive", "particleCount".
+    void inspect(FieldVisitor& v) override {
+        bool playing = isPlaying(), alive = isAlive();
+        int count = static_cast<int>(particleCount());
+        v("isPlaying", playing);
+        v("isAlive", alive);
+        v("particleCount", count);
+    }
     // Advances emission and particles by dt seconds (the render system calls it).
     void simulate(float dt);
 

@@ -38,6 +38,9 @@ public:
     void asset(const char* n, AssetSlot&) override { add(n); }
     void list(const char* n, ListSlot&) override { add(n); }
     void operation(const char* n, const std::function<void()>&) override { operations.emplace_back(n); }
+    void operationWithArgument(const char* n, ArgType, const std::function<void(const OperationArg&)>&) override {
+        operations.emplace_back(n);
+    }
 };
 
 // Writes JSON values into fields. Inside a list, element_ is the value of the
@@ -503,6 +506,23 @@ std::optional<Json> readField(Component& c, std::string_view name) {
 std::vector<std::string> fieldNames(Component& c) {
     NameCollector n;
     c.reflect(n);
+    return n.names;
+}
+
+std::optional<Json> readValue(Component& c, std::string_view name) {
+    if (auto v = readField(c, name)) return v;
+    if (name.empty()) return std::nullopt;
+    FieldReader r(name);
+    c.inspect(r);
+    auto it = r.out.find(std::string(name));
+    if (it == r.out.end()) return std::nullopt;
+    return *it;
+}
+
+std::vector<std::string> valueNames(Component& c) {
+    NameCollector n;
+    c.reflect(n);
+    c.inspect(n);
     return n.names;
 }
 

@@ -82,6 +82,9 @@ std::optional<FieldError> applyFields(Component& c, const Json& fields, RefResol
 Json readFields(Component& c);
 std::optional<Json> readField(Component& c, std::string_view name);
 std::vector<std::string> fieldNames(Component& c);
+// A field, else a run-time value the component shows through inspect().
+std::optional<Json> readValue(Component& c, std::string_view name);
+std::vector<std::string> valueNames(Component& c);
 
 // Public operations (buttons, animation events, scripts).
 

@@ -11,6 +11,11 @@
 //   at 10 expect Player.position.x ~= 10 0.01           (value, then tolerance)
 //   at 10 print GameManager/moneyCount.count
 //   at 12 expect log "Monster spawned!"  at 12 expect sound buySeedSound pitch 0.2
+//   at 12 expect log "Monster spawn time at * seconds" count == 1 since 10
+//   at 3 keep A = GameManager/moneyCount.count     at 9 expect GameManager/moneyCount.count == A + 3
+//   prefs set canSkipTutorial1 1  (before the scene)  at 20 expect prefs totalTime == "01:02"
+//   at 1 spawn Crow at 3 0 1     at 2 expect scene MainMenu     at 2 expect focus Canvas/PauseMenu/Resume
+//   at 2 expect timeScale == 0   at 2 expect exists Crow        at 2 screenshot farm.png
 //
 // Times are unscaled seconds since the scene started. The full format is in
 // assets/README.md.
@@ -57,7 +62,13 @@ struct ScriptStep {
         Set,
         Call,
         Click,
-        Teleport
+        Teleport,
+        ExpectExists,  // negate: "expect no object PATH"
+        ExpectPrefs,   // op empty: the key is there (negate: it is not)
+        Keep,
+        Prefs,  // set / delete / clear
+        Spawn,
+        Screenshot
     };
     int line = 0;
     double at = 0;
@@ -81,16 +92,41 @@ struct ScriptStep {
     std::optional<double> pitch, volume;        // within 0.001, or the low end of a range
     std::optional<double> pitchMax, volumeMax;  // "pitch 0.8..1.2"
     bool negate = false;                        // "expect no sound", "expect no log"
+    // Counting sound starts and log lines: "count >= 2" (empty: at least one), "since 10".
+    std::string countOp;
+    double countValue = 0;
+    std::optional<double> since;
+    std::string before;  // "expect log A before B": B is the later line
+    // "keep NAME = PATH"; a value "NAME", "NAME + 3" refers to a kept one.
+    std::string keepName;
+    std::string valueRef;
+    char refOp = 0;  // + - * / or 0
+    double refOperand = 0;
+    // prefs KEY (set, delete) and spawn PREFAB [as NAME] at X Y Z [under PARENT].
+    std::string key;
+    int prefsAction = 0;  // 0 set, 1 delete, 2 clear
+    std::string prefab, parent;
+    std::string file;  // screenshot
 };
 
 struct Script {
     std::string file;
     std::vector<ScriptStep> steps;  // in time order, line order on ties
+    // Steps written without a time ("prefs set KEY VALUE"): done before the scene loads.
+    std::vector<ScriptStep> setup;
+    bool setupApplied = false;
+    // Header lines: "# scene: NAME", "# frame-time: S", "# seed: N", "# ads-config: FILE".
+    std::string scene;
+    std::optional<double> frameTime;
+    std::optional<unsigned long long> seed;
+    std::string adsConfig;
     double lastTime() const { return steps.empty() ? 0 : steps.back().at; }
 };
 
 // Parses the whole script; every bad line goes to `errors` as "FILE:LINE: why".
 std::optional<Script> parseScript(std::string_view text, const std::string& file, std::vector<std::string>& errors);
+// Does the steps written without a time (prefs the scene reads when it loads).
+void applyScriptSetup(Engine& engine, Script& script);
 
 // A sound start as the audio recorder reports it.
 struct PlayedSound {
@@ -105,6 +141,10 @@ struct ScriptHooks {
     // Presses a UI element by path; returns empty on success, else why not.
     std::function<std::string(const std::string& path)> click;
     std::function<std::vector<PlayedSound>()> soundsPlayed;
+    // Writes a picture of the frame; empty on success, else why not. Absent: no window.
+    std::function<std::string(const std::string& file)> screenshot;
+    // Where "spawn" finds prefabs; null: assets/prefabs.
+    const class PrefabLibrary* prefabs = nullptr;
 };
 // What this build offers: the UI system's click and the audio recorder when present.
 ScriptHooks defaultScriptHooks();

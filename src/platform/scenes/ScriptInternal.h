@@ -14,6 +14,9 @@ namespace script {
 
 // An object's own values a path may name ("Player.position").
 extern const std::vector<std::string> kBuiltins;
+// Values of the whole game a path may name alone ("timeScale", "ads.banner.visible").
+bool isEngineValue(std::string_view text);
+std::optional<nlohmann::json> engineValue(Engine& engine, const std::string& name, std::string& error);
 constexpr double kTimeEpsilon = 1e-7;
 
 std::string trim(std::string_view s);

@@ -16,8 +16,26 @@
 namespace dusk {
 namespace script {
 
-const std::vector<std::string> kBuiltins = {"name",     "tag",           "active",   "shown",
-                                            "position", "localPosition", "rotation", "scale"};
+const std::vector<std::string> kBuiltins = {"name",          "tag",      "active", "shown", "position",
+                                            "localPosition", "rotation", "scale",  "parent"};
+
+const std::vector<std::string> kEngineValues = {
+    "timeScale",   "time",       "realtime", "masterVolume", "audioPaused", "pointerVisible",   "pointerLocked",
+    "scene",       "sceneIndex", "focus",    "displayMode",  "fullScreen",  "gamepadConnected", "ads.initialized",
+    "ads.showing", "stateHash"};
+const std::vector<std::string> kAdValues = {"loads",  "shows",   "hides",   "loaded", "failed", "displayed",
+                                            "hidden", "clicked", "rewards", "ready",  "visible"};
+
+bool isEngineValue(std::string_view text) {
+    if (std::find(kEngineValues.begin(), kEngineValues.end(), text) != kEngineValues.end()) return true;
+    // "ads.interstitial.loads"
+    if (!text.starts_with("ads.")) return false;
+    const std::string_view rest = text.substr(4);
+    const size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view value = rest.substr(dot + 1);
+    return std::find(kAdValues.begin(), kAdValues.end(), value) != kAdValues.end();
+}
 
 std::string trim(std::string_view s) {
     size_t a = 0, b = s.size();
@@ -50,8 +68,10 @@ bool hexColourAt(std::string_view line, size_t at) {
 namespace {
 using namespace script;
 
-const std::vector<std::string> kSteps = {"press", "hold", "stick", "gamepad", "scroll",  "expect",
-                                         "print", "set",  "call",  "click",   "teleport"};
+const std::vector<std::string> kSteps = {"press",    "hold",  "stick", "gamepad", "scroll",
+                                         "expect",   "print", "set",   "call",    "click",
+                                         "teleport", "keep",  "prefs", "spawn",   "screenshot"};
+const std::vector<std::string> kComparisons = {"==", "!=", "<=", ">=", "<", ">", "="};
 const std::vector<std::string> kVirtual = {"Start", "Hotbar", "Plant"};
 
 std::string stripComment(std::string_view line) {
@@ -314,76 +334,8 @@ FieldPath fieldPath(const std::string& text) {
     return p;
 }
 
-void parseExpect(Cursor& c, ScriptStep& s) {
-    Cursor afterFirst = c;
-    std::string first = afterFirst.word("what to expect");
-    // "expect no sound X", "expect no log ...", "expect not shown X".
-    if (first == "no" || first == "not") {
-        Cursor afterSecond = afterFirst;
-        const std::string second = afterSecond.done() ? "" : afterSecond.word("what not to expect");
-        if (second == "sound" || second == "log" || second == "shown" || second == "hidden") {
-            s.negate = second == "sound" || second == "log";
-            first = second == "shown" ? "hidden" : second == "hidden" ? "shown" : second;
-            afterFirst = afterSecond;
-        }
-    }
-    if (first == "shown" || first == "hidden") {
-        c = afterFirst;
-        s.kind = first == "shown" ? ScriptStep::Kind::ExpectShown : ScriptStep::Kind::ExpectHidden;
-        s.object = c.path("an object path", "", true);
-        c.end();
-        return;
-    }
-    if (first == "log" || first == "sound") c = afterFirst;
-    if (first == "log") {
-        s.kind = ScriptStep::Kind::ExpectLog;
-        // Quoted exactly, or the rest of the line as written.
-        const std::string text = c.rest();
-        if (text.empty()) throw BadLine{"expected the log line: expect log \"text\""};
-        s.value = text.front() == '"' ? quotedText(text) : text;
-        return;
-    }
-    if (first == "sound") {
-        s.kind = ScriptStep::Kind::ExpectSound;
-        s.clip = c.word("a clip name");
-        while (!c.done()) {
-            const std::string key = c.word("pitch or volume");
-            // One value (within 0.001) or a range "0.8..1.2".
-            auto valueOrRange = [&](const char* what, std::optional<double>& v, std::optional<double>& max) {
-                const std::string w = c.word(what);
-                const size_t dots = w.find("..");
-                double a = 0, b = 0;
-                if (dots == std::string::npos) {
-                    if (!toNumber(w, a)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
-                    v = a;
-                    return;
-                }
-                if (!toNumber(w.substr(0, dots), a) || !toNumber(w.substr(dots + 2), b) || b < a)
-                    throw BadLine{std::string("expected ") + what + " range LOW..HIGH, got \"" + w + "\""};
-                v = a;
-                max = b;
-            };
-            if (key == "pitch")
-                valueOrRange("a pitch", s.pitch, s.pitchMax);
-            else if (key == "volume")
-                valueOrRange("a volume", s.volume, s.volumeMax);
-            else
-                throw BadLine{"unknown sound detail \"" + key + "\"" + didYouMean(key, {"pitch", "volume"})};
-        }
-        return;
-    }
-    s.kind = ScriptStep::Kind::Expect;
-    // The comparison may touch the path and the value: "count==500", "count >=1".
-    const std::string pathText = c.path("what to expect", "=!<>~", false);
-    std::string rest = c.rest();
-    s.path = fieldPath(pathText);
-    rest = trim(rest);
-    if (rest.empty()) {
-        // "expect Player/playerController.isDead": the value must be true.
-        s.op.clear();
-        s.value = true;
-        return;
-    }
+// "== 5", "~= 5 0.1", ">=3" after a path.
+void parseComparison(std::string rest, ScriptStep& s) {
     // Longest first, so "<=" is not read as "<".
     static const char* const ops[] = {"==", "!=", "<=", ">=", "~=", "<", ">", "="};
     s.op.clear();
@@ -445,6 +397,264 @@ void parseExpect(Cursor& c, ScriptStep& s) {
     };
     if (whole.is_discarded() || !numeric(whole)) throw BadLine{"~= compares numbers or [x, y, z] lists of numbers"};
     s.value = whole;
+}
+
+// "count >= 2" and "since 10" after a sound or a log line; false when the word is neither.
+bool countOrSince(Cursor& c, const std::string& key, ScriptStep& s) {
+    if (key == "count") {
+        const std::string rest = c.rest();
+        std::string op;
+        for (const auto& o : kComparisons)
+            if (rest.starts_with(o)) {
+                op = o;
+                break;
+            }
+        if (op.empty()) throw BadLine{"expected count == N (or != < <= > >=)"};
+        Cursor after(trim(rest.substr(op.size())));
+        s.countOp = op == "=" ? "==" : op;
+        s.countValue = after.number("a count");
+        if (s.countValue < 0 || std::floor(s.countValue) != s.countValue)
+            throw BadLine{"a count is a whole number >= 0"};
+        c = after;
+        return true;
+    }
+    if (key == "since") {
+        s.since = c.seconds("a time after \"since\"");
+        return true;
+    }
+    return false;
+}
+
+void parseExpect(Cursor& c, ScriptStep& s) {
+    Cursor afterFirst = c;
+    std::string first = afterFirst.word("what to expect");
+    // "expect no sound X", "expect no log ...", "expect not shown X", "expect no object X".
+    bool notFlag = false;
+    if (first == "no" || first == "not") {
+        Cursor afterSecond = afterFirst;
+        const std::string second = afterSecond.done() ? "" : afterSecond.word("what not to expect");
+        if (second == "sound" || second == "log" || second == "shown" || second == "hidden" || second == "object" ||
+            second == "exists" || second == "prefs") {
+            s.negate =
+                second == "sound" || second == "log" || second == "object" || second == "exists" || second == "prefs";
+            first = second == "shown"    ? "hidden"
+                    : second == "hidden" ? "shown"
+                    : second == "object" ? "exists"
+                                         : second;
+            afterFirst = afterSecond;
+        } else if (first == "not") {
+            // "expect not Player/playerController.isDead": the flag must be false.
+            notFlag = true;
+            c = afterFirst;
+        }
+    }
+    if (!notFlag && (first == "exists" || first == "object")) {
+        c = afterFirst;
+        s.kind = ScriptStep::Kind::ExpectExists;
+        s.object = c.path("an object path", "", true);
+        if (s.object.empty()) throw BadLine{"expected an object path"};
+        c.end();
+        return;
+    }
+    if (!notFlag && first == "prefs") {
+        c = afterFirst;
+        s.kind = ScriptStep::Kind::ExpectPrefs;
+        s.key = c.word("a prefs key");
+        std::string rest = c.rest();
+        if (rest.empty()) return;  // the key is there
+        if (s.negate) throw BadLine{"expect no prefs KEY takes no value"};
+        parseComparison(rest, s);
+        return;
+    }
+    // "expect scene MainMenu", "expect focus Canvas/PauseMenu/Resume": the value is the rest.
+    if (!notFlag && (first == "scene" || first == "focus")) {
+        Cursor rest = afterFirst;
+        const std::string r = rest.peekRest();
+        bool compares = false;
+        for (const auto& o : kComparisons) compares = compares || r.starts_with(o);
+        if (!compares) {
+            s.kind = ScriptStep::Kind::Expect;
+            s.path = FieldPath{};
+            s.path.field = first;
+            s.path.text = first;
+            s.op = "==";
+            std::string v = rest.rest();
+            if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = quotedText(v);
+            if (v == "none" && first == "focus") v.clear();
+            if (v.empty() && first == "scene") throw BadLine{"expected a scene name: expect scene NAME"};
+            s.value = v;
+            s.valueText = v;
+            c = rest;
+            return;
+        }
+    }
+    // "expect pointer shown" / "expect pointer hidden".
+    if (!notFlag && first == "pointer") {
+        Cursor rest = afterFirst;
+        const std::string w = rest.word("shown or hidden");
+        if (w != "shown" && w != "hidden" && w != "visible")
+            throw BadLine{"expected expect pointer shown (or hidden)" + didYouMean(w, {"shown", "hidden"})};
+        rest.end();
+        s.kind = ScriptStep::Kind::Expect;
+        s.path = FieldPath{};
+        s.path.field = "pointerVisible";
+        s.path.text = "pointerVisible";
+        s.op = "==";
+        s.value = w != "hidden";
+        c = rest;
+        return;
+    }
+    // "expect ads interstitial loads == 2" is "expect ads.interstitial.loads == 2".
+    if (!notFlag && first == "ads") {
+        Cursor rest = afterFirst;
+        std::string what = rest.word("an ad kind or initialized / showing");
+        if (what != "initialized" && what != "showing") what += "." + rest.word("what of the ad kind");
+        s.kind = ScriptStep::Kind::Expect;
+        s.path = fieldPath("ads." + what);
+        const std::string r = rest.rest();
+        if (r.empty()) {
+            s.value = true;
+            return;
+        }
+        parseComparison(r, s);
+        return;
+    }
+    if (first == "shown" || first == "hidden") {
+        c = afterFirst;
+        s.kind = first == "shown" ? ScriptStep::Kind::ExpectShown : ScriptStep::Kind::ExpectHidden;
+        s.object = c.path("an object path", "", true);
+        c.end();
+        return;
+    }
+    if (first == "log" || first == "sound") c = afterFirst;
+    if (first == "log") {
+        s.kind = ScriptStep::Kind::ExpectLog;
+        // Quoted exactly, or the rest of the line as written; then count, since, before/after.
+        const std::string text = c.rest();
+        if (text.empty()) throw BadLine{"expected the log line: expect log \"text\""};
+        auto options = [](ScriptStep& st, const std::string& tail) {
+            Cursor o(tail);
+            while (!o.done()) {
+                const std::string key = o.word("count, since, before or after");
+                if (countOrSince(o, key, st)) continue;
+                if (key == "before" || key == "after") {
+                    if (!st.before.empty()) throw BadLine{"one before/after per line"};
+                    const std::string other = trim(o.rest());
+                    const std::string t = other.starts_with('"') ? quotedText(other) : other;
+                    if (t.empty()) throw BadLine{"expected the other log line after " + key};
+                    if (key == "before") {
+                        st.before = t;
+                    } else {
+                        st.before = st.value.get<std::string>();
+                        st.value = t;
+                    }
+                    continue;
+                }
+                throw BadLine{"unknown log detail \"" + key + "\"" +
+                              didYouMean(key, {"count", "since", "before", "after"})};
+            }
+        };
+        if (text.front() == '"') {
+            size_t close = std::string::npos;
+            for (size_t i = 1; i < text.size(); ++i)
+                if (text[i] == '"' && text[i - 1] != '\\') {
+                    close = i;
+                    break;
+                }
+            if (close == std::string::npos) throw BadLine{"expected a \"quoted text\""};
+            s.value = quotedText(text.substr(0, close + 1));
+            options(s, text.substr(close + 1));
+            return;
+        }
+        // Unquoted: the details start at the first of their words after which the rest reads.
+        s.value = text;
+        for (size_t pos = text.find(' '); pos != std::string::npos; pos = text.find(' ', pos + 1)) {
+            const std::string tail = trim(text.substr(pos));
+            if (!tail.starts_with("count") && !tail.starts_with("since") && !tail.starts_with("before") &&
+                !tail.starts_with("after"))
+                continue;
+            ScriptStep trial = s;
+            trial.value = trim(text.substr(0, pos));
+            try {
+                options(trial, tail);
+            } catch (const BadLine&) {
+                continue;
+            }
+            s = std::move(trial);
+            return;
+        }
+        return;
+    }
+    if (first == "sound") {
+        s.kind = ScriptStep::Kind::ExpectSound;
+        s.clip = c.word("a clip name");
+        while (!c.done()) {
+            const std::string key = c.word("pitch, volume, count or since");
+            // One value (within 0.001) or a range "0.8..1.2".
+            auto valueOrRange = [&](const char* what, std::optional<double>& v, std::optional<double>& max) {
+                const std::string w = c.word(what);
+                const size_t dots = w.find("..");
+                double a = 0, b = 0;
+                if (dots == std::string::npos) {
+                    if (!toNumber(w, a)) throw BadLine{std::string("expected ") + what + ", got \"" + w + "\""};
+                    v = a;
+                    return;
+                }
+                if (!toNumber(w.substr(0, dots), a) || !toNumber(w.substr(dots + 2), b) || b < a)
+                    throw BadLine{std::string("expected ") + what + " range LOW..HIGH, got \"" + w + "\""};
+                v = a;
+                max = b;
+            };
+            if (countOrSince(c, key, s)) continue;
+            if (key == "pitch")
+                valueOrRange("a pitch", s.pitch, s.pitchMax);
+            else if (key == "volume")
+                valueOrRange("a volume", s.volume, s.volumeMax);
+            else
+                throw BadLine{"unknown sound detail \"" + key + "\"" +
+                              didYouMean(key, {"pitch", "volume", "count", "since"})};
+        }
+        return;
+    }
+    s.kind = ScriptStep::Kind::Expect;
+    // The comparison may touch the path and the value: "count==500", "count >=1".
+    const std::string pathText = c.path("what to expect", "=!<>~", false);
+    std::string rest = c.rest();
+    s.path = fieldPath(pathText);
+    rest = trim(rest);
+    if (rest.empty()) {
+        // "expect Player/playerController.isDead": the value must be true ("expect not ...": false).
+        s.op.clear();
+        s.value = !notFlag;
+        return;
+    }
+    if (notFlag) throw BadLine{"expect not PATH takes no comparison: it checks that the flag is false"};
+    parseComparison(rest, s);
+}
+
+// "prefs set KEY VALUE", "prefs delete KEY", "prefs clear".
+void parsePrefs(Cursor& c, ScriptStep& s) {
+    s.kind = ScriptStep::Kind::Prefs;
+    const std::string what = c.word("set, delete or clear");
+    if (what == "set") {
+        s.prefsAction = 0;
+        s.key = c.word("a prefs key");
+        c.accept("=");
+        s.valueText = c.rest();
+        s.value = parseValue(s.valueText);
+        if (!s.value.is_number() && !s.value.is_string() && !s.value.is_boolean())
+            throw BadLine{"a prefs value is a whole number, a real or a text"};
+    } else if (what == "delete") {
+        s.prefsAction = 1;
+        s.key = c.word("a prefs key");
+        c.end();
+    } else if (what == "clear") {
+        s.prefsAction = 2;
+        c.end();
+    } else {
+        throw BadLine{"expected prefs set KEY VALUE, prefs delete KEY or prefs clear" +
+                      didYouMean(what, {"set", "delete", "clear"})};
+    }
 }
 
 ScriptStep parseLine(const std::string& body, int line) {
@@ -574,9 +784,57 @@ ScriptStep parseLine(const std::string& body, int line) {
         }
         for (size_t i = 0; i + 3 < words.size(); ++i) s.object += (i ? " " : "") + words[i];
         s.x = xyz[0], s.y = xyz[1], s.z = xyz[2];
+    } else if (step == "keep") {
+        // "keep A = PATH": the value now, for later values "A", "A + 3".
+        s.kind = K::Keep;
+        s.keepName = c.word("a name: keep NAME = PATH");
+        if (s.keepName.empty() || !(std::isalpha(static_cast<unsigned char>(s.keepName[0])) || s.keepName[0] == '_') ||
+            !std::all_of(s.keepName.begin(), s.keepName.end(),
+                         [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; }))
+            throw BadLine{"a kept name is a word of letters, digits and _: keep A = PATH"};
+        if (!c.accept("=")) throw BadLine{"expected keep NAME = PATH"};
+        s.path = fieldPath(c.path("a field path", "", false));
+        c.end();
+    } else if (step == "prefs") {
+        parsePrefs(c, s);
+    } else if (step == "spawn") {
+        // "spawn Crow at 3 0 1", "spawn Crow as Crow2 at 3 0 1 under Farm".
+        s.kind = K::Spawn;
+        s.prefab = c.word("a prefab name");
+        if (c.accept("as")) s.object = c.word("the new object's name");
+        if (!c.accept("at")) throw BadLine{"expected spawn PREFAB at X Y Z"};
+        std::string rest = c.rest();
+        if (const size_t under = rest.find(" under "); under != std::string::npos) {
+            s.parent = trim(rest.substr(under + 7));
+            rest = rest.substr(0, under);
+            if (s.parent.empty()) throw BadLine{"expected a parent path after \"under\""};
+        }
+        Cursor xyz(rest);
+        xyz.looseNumberLists();
+        s.x = xyz.number("x");
+        s.y = xyz.number("y");
+        s.z = xyz.number("z");
+        xyz.end();
+    } else if (step == "screenshot") {
+        s.kind = K::Screenshot;
+        s.file = c.rest();
+        if (s.file.size() >= 2 && s.file.front() == '"' && s.file.back() == '"') s.file = quotedText(s.file);
+        if (s.file.empty()) throw BadLine{"expected a file: screenshot FILE.png"};
     } else {
         throw BadLine{"unknown step \"" + step + "\"" + didYouMean(step, kSteps)};
     }
+    return s;
+}
+
+// A step written without a time: "prefs set KEY VALUE", done before the scene loads.
+ScriptStep parseSetupLine(const std::string& body, int line) {
+    ScriptStep s;
+    s.line = line;
+    s.text = body;
+    Cursor c(body);
+    const std::string step = c.word("a step");
+    if (step != "prefs") throw BadLine{"expected \"at SECONDS step ...\", got \"" + step + "\""};
+    parsePrefs(c, s);
     return s;
 }
 
@@ -585,6 +843,13 @@ ScriptStep parseLine(const std::string& body, int line) {
 std::string parseFieldPath(std::string_view text, FieldPath& out) {
     out = {};
     out.text = std::string(text);
+    if (isEngineValue(text)) {
+        out.field = std::string(text);
+        return {};
+    }
+    if (text.starts_with("ads.") && text.find('/') == std::string_view::npos)
+        return "\"" + std::string(text) + "\": expected ads.KIND.VALUE, ads.initialized or ads.showing" +
+               didYouMean(text.substr(text.rfind('.') + 1), kAdValues);
     const size_t slash = text.rfind('/');
     const std::string prefix(slash == std::string_view::npos ? std::string_view() : text.substr(0, slash));
     const std::string_view seg = slash == std::string_view::npos ? text : text.substr(slash + 1);
@@ -625,11 +890,45 @@ std::string parseFieldPath(std::string_view text, FieldPath& out) {
         out.object = prefix.empty() ? head : prefix + "/" + head;
         return {};
     }
-    if (prefix.empty())
+    if (prefix.empty()) {
+        if (head == "ads")
+            return "\"" + std::string(text) + "\": expected ads.KIND.VALUE" + didYouMean(out.field, kAdValues);
         return "\"" + std::string(text) + "\": expected Path/component.field, or an object value" +
                didYouMean(out.field, kBuiltins);
+    }
     return "unknown component type \"" + head + "\"" + didYouMean(head, TypeRegistry::names());
 }
+
+namespace {
+// "# scene: Game", "# frame-time: 0.02", "# seed: 7", "# ads-config: ads-fail.json" in the comments at the top.
+void headerLine(const std::string& raw, Script& script) {
+    if (!raw.starts_with('#')) return;
+    const std::string body = trim(std::string_view(raw).substr(1));
+    const size_t colon = body.find(':');
+    if (colon == std::string::npos) return;
+    std::string key = trim(std::string_view(body).substr(0, colon));
+    const std::string value = trim(std::string_view(body).substr(colon + 1));
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::erase(key, '-');
+    std::erase(key, ' ');
+    if (key == "scene") {
+        script.scene = value;
+    } else if (key == "frametime") {
+        double d = 0;
+        std::string v = value;
+        if (v.size() > 1 && v.back() == 's') v.pop_back();
+        if (!toNumber(v, d) || d <= 0) throw BadLine{"# frame-time: needs a positive number of seconds"};
+        script.frameTime = d;
+    } else if (key == "seed") {
+        unsigned long long n = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || p != value.data() + value.size()) throw BadLine{"# seed: needs a whole number"};
+        script.seed = n;
+    } else if (key == "adsconfig") {
+        script.adsConfig = value;
+    }
+}
+}  // namespace
 
 std::optional<Script> parseScript(std::string_view text, const std::string& file, std::vector<std::string>& errors) {
     Script script;
@@ -638,15 +937,46 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
     std::string raw;
     int line = 0;
     const size_t before = errors.size();
+    bool header = true;
     while (std::getline(in, raw)) {
         ++line;
         const std::string body = trim(stripComment(raw));
-        if (body.empty()) continue;
         try {
-            script.steps.push_back(parseLine(body, line));
+            if (body.empty()) {
+                if (header) headerLine(trim(raw), script);
+                continue;
+            }
+            header = false;
+            if (body.starts_with("at ") || body == "at")
+                script.steps.push_back(parseLine(body, line));
+            else
+                script.setup.push_back(parseSetupLine(body, line));
         } catch (const BadLine& b) {
             errors.push_back(file + ":" + std::to_string(line) + ": " + b.why);
         }
+    }
+    // Values that name a kept one: "A", "A + 3".
+    std::vector<std::string> kept;
+    for (const auto& st : script.steps)
+        if (st.kind == ScriptStep::Kind::Keep) kept.push_back(st.keepName);
+    for (auto& st : script.steps) {
+        if (st.kind != ScriptStep::Kind::Expect && st.kind != ScriptStep::Kind::Set) continue;
+        if (kept.empty() || st.valueText.empty()) continue;
+        Cursor v(st.valueText);
+        const std::string name = v.word("a name");
+        if (std::find(kept.begin(), kept.end(), name) == kept.end()) continue;
+        st.valueRef = name;
+        if (v.done()) continue;
+        std::string rest = v.rest();
+        const char op = rest[0];
+        double operand = 0;
+        if (std::string_view("+-*/").find(op) == std::string_view::npos || !toNumber(trim(rest.substr(1)), operand)) {
+            errors.push_back(file + ":" + std::to_string(st.line) + ": expected " + name + ", or " + name +
+                             " + - * / a number, got \"" + st.valueText + "\"");
+            continue;
+        }
+        st.refOp = op;
+        st.refOperand = operand;
     }
     if (errors.size() != before) return std::nullopt;
     std::stable_sort(script.steps.begin(), script.steps.end(),

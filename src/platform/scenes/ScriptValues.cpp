@@ -3,16 +3,22 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/ads/AdSdk.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
+#include "platform/display/Display.h"
 #include "platform/scenes/FieldJson.h"
 #include "platform/scenes/NearestName.h"
 #include "platform/scenes/ScenarioScript.h"
+#include "platform/scenes/SceneList.h"
 #include "platform/scenes/ScriptInternal.h"
 #include "platform/scenes/StateDump.h"
+#include "platform/ui/UI.h"
 
 namespace dusk {
 namespace script {
@@ -60,6 +66,7 @@ bool toVec3(const nlohmann::json& j, Vec3& v) {
 }
 
 std::optional<nlohmann::json> readWhole(Engine& engine, const FieldPath& p, std::string& error) {
+    if (p.object.empty() && p.component.empty()) return engineValue(engine, p.field, error);
     if (p.component.empty()) {
         GameObject* o = objectAt(engine, p.object, error);
         if (!o) return std::nullopt;
@@ -71,16 +78,102 @@ std::optional<nlohmann::json> readWhole(Engine& engine, const FieldPath& p, std:
         if (p.field == "localPosition") return vec(o->localPosition);
         if (p.field == "rotation") return vec(o->localEulerAngles);
         if (p.field == "scale") return vec(o->localScale);
+        if (p.field == "parent") return o->parent() ? nlohmann::json(o->parent()->path()) : nlohmann::json(nullptr);
         error = "no object value \"" + p.field + "\"" + didYouMean(p.field, kBuiltins);
         return std::nullopt;
     }
     Component* c = componentAt(engine, p, error);
     if (!c) return std::nullopt;
-    auto v = readField(*c, p.field);
+    auto v = readValue(*c, p.field);
     if (!v)
         error =
-            "component \"" + p.component + "\" has no field \"" + p.field + "\"" + didYouMean(p.field, fieldNames(*c));
+            "component \"" + p.component + "\" has no field \"" + p.field + "\"" + didYouMean(p.field, valueNames(*c));
     return v;
+}
+
+int countDelivered(const AdSdk& ads, AdKind kind, AdEvent::Type type) {
+    int n = 0;
+    for (const AdEvent& e : ads.delivered())
+        if (e.type == type && (type == AdEvent::Type::Initialized || e.kind == kind)) ++n;
+    return n;
+}
+
+// What the whole game shows: the clock, audio, pointer, scene, focus, display, ads.
+std::optional<nlohmann::json> engineValue(Engine& engine, const std::string& name, std::string& error) {
+    using nlohmann::json;
+    if (name == "timeScale") return json(tidyReal(engine.time().timeScale()));
+    if (name == "time") return json(engine.time().time());
+    if (name == "realtime") return json(engine.time().realtime());
+    if (name == "masterVolume") return json(tidyReal(AudioSystem::masterVolume()));
+    if (name == "audioPaused") return json(AudioSystem::paused());
+    if (name == "pointerVisible") return json(engine.input().pointerVisible);
+    if (name == "pointerLocked") return json(engine.input().pointerLock != PointerLock::None);
+    if (name == "scene") return json(engine.scenes().currentName());
+    if (name == "sceneIndex") return json(engine.scenes().currentPosition());
+    if (name == "focus") {
+        GameObject* f = UISystem::selected();
+        return json(f ? f->path() : std::string());
+    }
+    if (name == "displayMode") {
+        const DisplayMode m = Display::current();
+        return json(std::to_string(m.width) + "x" + std::to_string(m.height));
+    }
+    if (name == "fullScreen") return json(Display::fullScreen());
+    if (name == "gamepadConnected") return json(engine.input().gamepadConnected());
+    if (name == "stateHash") {
+        // FNV-1a over the whole state dump: every object, transform and field.
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char ch : jsonText(dumpState(engine))) h = (h ^ ch) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        return json(hex);
+    }
+    AdSdk* ads = engine.system<AdSdk>();
+    if (name.starts_with("ads.") && !ads) {
+        error = "this engine has no ad SDK";
+        return std::nullopt;
+    }
+    if (name == "ads.initialized") return json(ads->isInitialized());
+    if (name == "ads.showing") {
+        for (const auto& p : AdSdk::visiblePlaceholders())
+            if (p.fullScreen) return json(adKindName(p.kind));
+        return json("");
+    }
+    if (name.starts_with("ads.")) {
+        const std::string rest = name.substr(4);
+        const std::string kindName = rest.substr(0, rest.find('.'));
+        const std::string what = rest.substr(rest.find('.') + 1);
+        std::vector<std::string> kinds;
+        int kind = -1;
+        for (int k = 0; k < kAdKindCount; ++k) {
+            kinds.emplace_back(adKindName(static_cast<AdKind>(k)));
+            if (kinds.back() == kindName) kind = k;
+        }
+        if (kind < 0) {
+            error = "no ad kind \"" + kindName + "\"" + didYouMean(kindName, kinds);
+            return std::nullopt;
+        }
+        const AdKind k = static_cast<AdKind>(kind);
+        const AdSdk::Requests& r = ads->requests(k);
+        using T = AdEvent::Type;
+        if (what == "loads") return json(r.loads);
+        if (what == "shows") return json(r.shows);
+        if (what == "hides") return json(r.hides);
+        if (what == "loaded") return json(countDelivered(*ads, k, T::Loaded));
+        if (what == "failed") return json(countDelivered(*ads, k, T::LoadFailed));
+        if (what == "displayed") return json(countDelivered(*ads, k, T::Displayed));
+        if (what == "hidden") return json(countDelivered(*ads, k, T::Hidden));
+        if (what == "clicked") return json(countDelivered(*ads, k, T::Clicked));
+        if (what == "rewards") return json(countDelivered(*ads, k, T::Reward));
+        if (what == "ready") return json(ads->isReady(k, ads->config().unit(kindName)));
+        if (what == "visible") {
+            for (const auto& p : AdSdk::visiblePlaceholders())
+                if (p.kind == k) return json(true);
+            return json(false);
+        }
+    }
+    error = "no value \"" + name + "\"";
+    return std::nullopt;
 }
 
 bool compare(const nlohmann::json& a, const std::string& op, const nlohmann::json& e, double tol, std::string& why) {
