@@ -17,7 +17,9 @@ $(BUILD)/CMakeCache.txt:
 build: setup $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+# Only the game itself, with one progress line; make test builds the rest.
+play: setup $(BUILD)/CMakeCache.txt
+	@scripts/build-quiet $(BUILD) $(JOBS) dusk-acre
 	@$(BUILD)/dusk-acre $(ARGS)
 
 test: build

@@ -1,9 +1,9 @@
 #pragma once
 // Freezes and resumes the game scene from `Pause` or the pause menu's buttons,
 // and keeps the pause key from firing while another panel that uses it is up.
-#include "platform/core/Component.h"
 #include "farming/recycler.h"
 #include "menus/closet.h"
+#include "platform/core/Component.h"
 #include "shop/shopManager.h"
 
 namespace dusk {

@@ -24,6 +24,7 @@ void finalCinematicEvents::reflect(FieldVisitor& v) {
     v("totalMoneyText", totalMoneyText);
     v("survivedTimeText", survivedTimeText);
     v("survivedAnim", survivedAnim);
+    v("mainMenuButton", mainMenuButton);
     v.operation("MainMenu", [this] { MainMenu(); });
 }
 
@@ -44,6 +45,10 @@ void finalCinematicEvents::start() {
 Sequence finalCinematicEvents::panel() {
     co_await wait(panelAfter);
     setShown(survivedPanel, true);
+    if (GameObject* button = mainMenuButton.get()) {
+        UISystem::clearSelection();
+        UISystem::setSelected(button);
+    }
     co_await wait(cursorAfterPanel);
     showPointer();
 }

@@ -14,6 +14,8 @@ public:
     Ref<GameObject> blackScreen;
     Ref<Text> totalMoneyText, survivedTimeText;
     Ref<Animator> survivedAnim;
+    // Focused when the panel shows, so a keyboard or gamepad reaches the button too.
+    Ref<GameObject> mainMenuButton;
 
     void reflect(FieldVisitor& v) override;
     void start() override;

@@ -79,9 +79,16 @@ void wakeUpEvent::reflect(FieldVisitor& v) {
     v.operation("SkipTutorial", [this] { SkipTutorial(); });
 }
 
-void wakeUpEvent::start() {
+void wakeUpEvent::captureCamera() {
+    if (cameraTransform) return;
     cameraTransform = vCam ? vCam->gameObject() : nullptr;
     startFollow = vCam->follow;
+}
+
+void wakeUpEvent::start() {
+    captureCamera();
+    // Skipped before its first frame (a button, a script): the opening is over already.
+    if (wakeUpStarted) return;
     phaseNum = 0;
     setShown(blackScreenObj, true);
     blackScreen->setAlpha(1);
@@ -199,6 +206,7 @@ void wakeUpEvent::handOverControls() {
 }
 
 void wakeUpEvent::SkipTutorial() {
+    captureCamera();
     wakeUpStarted = true;
     firstSeedsAnim->speed = skippedSeedsSpeed;
     setShown(firstSeeds, true);

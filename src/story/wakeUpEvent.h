@@ -56,6 +56,7 @@ public:
     void SkipTutorial();
 
 private:
+    void captureCamera();
     void setSpeaking(bool on);
     void tiltCamera(float degrees);
     void handOverControls();

@@ -1,21 +1,15 @@
 #pragma once
-// Small helpers the monsters share for scene references that name an object:
-// an empty one is reported once (like any empty reference) and then ignored.
+// The monsters' scene references: showing and hiding through the world's
+// helpers, and a component on a referenced object that is reported once when
+// either the object or the component is missing.
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "world/sceneRefs.h"
 
 namespace dusk {
 
-inline void setShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get())
-        o->setActive(shown);
-    else
-        reportEmptyRef(typeid(GameObject));
-}
-
-// The component of type T on the referenced object, or null (reported) when either is missing.
 template <class T>
 T* componentOn(const Ref<GameObject>& object) {
     T* found = object ? object->getComponent<T>() : nullptr;

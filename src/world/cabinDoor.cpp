@@ -7,6 +7,9 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
+using world::componentOf;
+using world::objectOf;
+using world::setShown;
 namespace {
 constexpr float triggerResetDelay = 0.1f;
 

@@ -8,6 +8,9 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
+using world::componentOf;
+using world::objectOf;
+using world::setShown;
 
 void leafParticles::reflect(FieldVisitor& v) {
     Behaviour::reflect(v);

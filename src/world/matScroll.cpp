@@ -10,6 +10,9 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
+using world::componentOf;
+using world::objectOf;
+using world::setShown;
 
 void matScroll::reflect(FieldVisitor& v) {
     Behaviour::reflect(v);

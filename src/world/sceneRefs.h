@@ -1,12 +1,13 @@
 #pragma once
 // Scene-object references used the way every reference is: an empty one does
-// nothing and says so once in the log, instead of crashing.
+// nothing and says so once in the log, instead of crashing. In their own
+// namespace: other folders keep helpers of the same names.
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
-namespace dusk {
+namespace dusk::world {
 
 inline GameObject* objectOf(const Ref<GameObject>& ref) {
     GameObject* o = ref.get();
@@ -25,4 +26,4 @@ T* componentOf(const Ref<GameObject>& ref) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
-}  // namespace dusk
+}  // namespace dusk::world

@@ -77,7 +77,8 @@ TEST_F(CommandLine, NumbersOutOfRangeAreRefusedNamingTheOptionAndItsRange) {
 
 TEST_F(CommandLine, AFinalSaveThatFailsExitsNonZeroAndSaysWhereTheValuesAre) {
     const fs::path script = dir.path() / "volume.script";
-    std::ofstream(script) << "# scene: MainMenu\nat 0.5 call Canvas/SchemePanel/MainMenuSelectScheme.OnButtonOpcion2Clicked\n";
+    std::ofstream(script)
+        << "# scene: MainMenu\nat 0.5 call Canvas/SchemePanel/MainMenuSelectScheme.OnButtonOpcion2Clicked\n";
     // A store below a plain file cannot be written: the folder for it cannot exist.
     std::ofstream(dir.path() / "plain") << "x";
     const std::string store = (dir.path() / "plain" / "prefs").string();

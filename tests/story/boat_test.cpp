@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/render/FollowCamera.h"
 #include "platform/render/Renderers.h"
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
@@ -175,7 +176,7 @@ TEST(BoatAxis, FollowsTheBoatsHeightWhileAboardAndPutsItBackOnLeaving) {
 
 // The shipped scenes with a fresh store.
 struct ShippedRig {
-    explicit ShippedRig(const char* scene, const std::function<void(Prefs&)>& seed = {}) {
+    explicit ShippedRig(const char* scene, const std::function<void(Prefs&)>& seed = {}, bool runFirstFrame = true) {
         loadStoryAssets();
         prefs = std::make_unique<Prefs>(dir.path() / "prefs");
         if (seed) seed(*prefs);
@@ -186,7 +187,7 @@ struct ShippedRig {
         EXPECT_TRUE(readSceneList(assets / "scenes" / "list.json", h.engine->scenes(), error)) << error;
         installSceneFileBuilder(h.engine->scenes(), assets, [](const std::string& e) { ADD_FAILURE() << e; });
         EXPECT_TRUE(h.engine->scenes().loadNow(scene));
-        h.frames(1);
+        if (runFirstFrame) h.frames(1);
     }
     template <class T>
     T* find(const char* path) {
@@ -257,6 +258,8 @@ TEST(FinalCinematic, ShowsTheStoredTotalsThenForgetsThemAndLeadsBackToTheMenu) {
     EXPECT_FALSE(panel->activeSelf());
     rig.runFor(0.15);
     EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(UISystem::selected(), rig.h.engine->find("Canvas/SurvivedPanel/Box/MainMenu"))
+        << "focus for keys and pads";
     rig.h.engine->input().pointerVisible = false;
     rig.runFor(3.9);
     EXPECT_FALSE(rig.h.engine->input().pointerVisible);
@@ -306,6 +309,44 @@ TEST(WakeUp, ALaterRunOffersTheSkipAndTheSkipWritesNothing) {
     EXPECT_TRUE(wake->wakeUpStarted);
     EXPECT_TRUE(rig.find<playerController>("Player")->enabled());
     EXPECT_FALSE(rig.prefs->hasKey(kCanSkipTutorialKey));
+}
+
+// A skip bound to a button may come before the wake-up's first frame: the
+// camera still goes back to the player and the opening does not replay over it.
+TEST(WakeUp, ASkipBeforeTheFirstFrameKeepsTheCameraOnThePlayer) {
+    ShippedRig rig("Game", {}, /*runFirstFrame=*/false);
+    auto* wake = rig.find<wakeUpEvent>("WakeUp");
+    ASSERT_FALSE(wake->hasStarted());
+    wake->SkipTutorial();
+    rig.runFor(1);
+    EXPECT_EQ(rig.h.engine->find("Main Camera")->getComponent<FollowCamera>()->follow.get(),
+              rig.h.engine->find("Player"));
+    EXPECT_FALSE(rig.h.engine->find("Canvas/StoryUI/CrowCall")->activeSelf());
+    EXPECT_LT(rig.find<Image>("Canvas/StoryUI/BlackScreen")->alpha(), 1);
+    EXPECT_TRUE(rig.find<playerController>("Player")->enabled());
+}
+
+TEST(WakeUp, ThePromptsOfTheGameSceneFollowTheStoredScheme) {
+    struct Case {
+        int scheme;
+        const char *skip, *getUp, *walk, *hold;
+    };
+    const Case cases[] = {
+        {0, "SKIP [ESC]", "GET UP <sprite=4>",
+         "Don't you know how to walk?<br>Use the <sprite=1><sprite=0><sprite=2><sprite=3> keys.", "Hold <sprite=4>"},
+        {1, "SKIP [START]", "GET UP <sprite=8>", "Don't you know how to walk?<br>Use the <sprite=12> joystick.",
+         "Hold <sprite=8>"},
+        {2, "SKIP [START]", "GET UP <sprite=13>", "Don't you know how to walk?<br>Use the <sprite=17> joystick.",
+         "Hold <sprite=13>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        ShippedRig rig("Game", [&](Prefs& p) { p.setInt("SelectedOption", c.scheme); });
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/SkipPrompt")->text, c.skip);
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/GetUpPrompt")->text, c.getUp);
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/Lines/WalkPrompt")->text, c.walk);
+        EXPECT_EQ(rig.find<Text>("Canvas/StoryUI/EngineRepair/Hold")->text, c.hold);
+    }
 }
 
 TEST(WakeUp, AGamepadStartSkipsAndSouthGetsUp) {

@@ -1,9 +1,8 @@
 #include "support/Harness.h"
 
-#include <stdexcept>
-
 #include <stdlib.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace dusk::test {

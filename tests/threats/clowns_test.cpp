@@ -363,10 +363,14 @@ TEST(ClownSchedule, AGhoulVisitDefersEachClownByExactly25Seconds) {
         {"crying clown, ghoul stays", false, false},
         {"crying clown, ghoul leaves", false, true},
     };
-    ClownRig plain(99);
-    const double night = plain.nightFalls();
-    const double balloonWait = plain.balloonClownArrives() - night;
-    const double cryingWait = plain.cryingClownArrives() - night;
+    // The same seed without a ghoul gives the waits to compare with (one engine at a time).
+    double balloonWait = 0, cryingWait = 0;
+    {
+        ClownRig plain(99);
+        const double night = plain.nightFalls();
+        balloonWait = plain.balloonClownArrives() - night;
+        cryingWait = plain.cryingClownArrives() - night;
+    }
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,10 +457,13 @@ TEST(BalloonClown, TimeOutLeavesWithTheBalloonOnceAndItCannotBeTakenAnyMore) {
 // The balloon clown's leave starts once per time-out: a crying clown that
 // arrives just after it has gone keeps `clownOnMap` and the frozen animation.
 TEST(BalloonClown, ACryingClownArrivingJustAfterATimedOutBalloonClownKeepsClownOnMap) {
-    ClownRig plain(5);
-    plain.nightFalls();
-    const double balloon = plain.balloonClownArrives();
-    const double crying = plain.cryingClownArrives();
+    double balloon = 0, crying = 0;
+    {
+        ClownRig plain(5);
+        plain.nightFalls();
+        balloon = plain.balloonClownArrives();
+        crying = plain.cryingClownArrives();
+    }
 
     ClownRig rig(5);
     // Time out so that its leave ends one second before the crying clown comes.

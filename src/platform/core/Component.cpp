@@ -1,8 +1,11 @@
 #include "platform/core/Component.h"
 
+#include <set>
+#include <string>
 #include <typeindex>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace dusk {
 
@@ -80,9 +83,94 @@ size_t Behaviour::runningSequences() const {
     return n;
 }
 
+namespace {
+Behaviour*& running() {
+    static Behaviour* b = nullptr;
+    return b;
+}
+}  // namespace
+
+Behaviour* runningBehaviour() { return running(); }
+
+namespace {
+// Finds the reference field a use came from: by the Ref's address, or else the
+// first empty reference of the type.
+class RefFinder final : public NullFieldVisitor {
+public:
+    RefFinder(const void* address, const std::type_info& type) : address_(address), type_(type) {}
+    std::string found;
+    void field(const char* n, Ref<GameObject>& v) override { check(n, &v, typeid(GameObject), v.get() == nullptr); }
+    void componentRef(const char* n, ComponentRefSlot& slot) override {
+        check(n, slot.address(), slot.type(), slot.get() == nullptr);
+    }
+    void list(const char* n, ListSlot& slot) override {
+        for (size_t i = 0; i < slot.size() && found.empty(); ++i) {
+            prefix_ = std::string(n) + "[" + std::to_string(i) + "]";
+            slot.visitElement(i, *this, n);
+        }
+        prefix_.clear();
+    }
+
+private:
+    void check(const char* n, const void* at, const std::type_info& t, bool empty) {
+        if (!found.empty()) return;
+        const bool match = address_ ? at == address_ : (empty && t == type_);
+        if (match) found = prefix_.empty() ? n : prefix_;
+    }
+    const void* address_;
+    const std::type_info& type_;
+    std::string prefix_;
+};
+
+std::string fieldOf(Component& c, const void* address, const std::type_info& type) {
+    RefFinder f(address, type);
+    c.reflect(f);
+    return f.found;
+}
+
+void report(const void* address, const std::type_info& type) {
+    // Once per field: a missing reference used every frame would otherwise flood the log.
+    static std::set<std::string> reported;
+    Component* owner = runningBehaviour();
+    std::string field = owner ? fieldOf(*owner, address, type) : std::string();
+    if (field.empty() && address && Engine::exists()) {
+        // A reference held by another component than the one running (rare): look everywhere.
+        for (const auto& o : Engine::current().allObjects()) {
+            for (const auto& c : o->components())
+                if (!(field = fieldOf(*c, address, type)).empty()) {
+                    owner = c.get();
+                    break;
+                }
+            if (!field.empty()) break;
+        }
+    }
+    std::string line;
+    if (!field.empty() && owner->gameObject()) {
+        line = "object \"" + owner->gameObject()->path() + "\", component \"" + owner->typeName() + "\", field \"" +
+               field + "\": the reference (" + readableTypeName(type) +
+               ") is empty: nothing set in the scene, or its object was destroyed; ignored";
+    } else {
+        line = "an empty reference to " + readableTypeName(type) + " was used";
+        if (owner && owner->gameObject())
+            line += " by component \"" + owner->typeName() + "\" on object \"" + owner->gameObject()->path() + "\"";
+        line += "; ignored";
+    }
+    if (Engine::exists() ? Engine::current().firstTime(line) : reported.insert(line).second) log(line);
+}
+}  // namespace
+
+void reportEmptyRef(const std::type_info& type) { report(nullptr, type); }
+void reportEmptyRef(const void* address, const std::type_info& type) { report(address, type); }
+RunningScope::RunningScope(Behaviour* b) : previous_(running()) { running() = b; }
+RunningScope::~RunningScope() { running() = previous_; }
+
 InvokeHandle Behaviour::invoke(float seconds, std::function<void()> fn) {
     std::erase_if(invokes_, [](const std::shared_ptr<bool>& a) { return !*a; });
-    auto alive = Engine::current().scheduleCall(seconds, std::move(fn));
+    Ref<Behaviour> self(this);
+    auto alive = Engine::current().scheduleCall(seconds, [self, fn = std::move(fn)] {
+        const RunningScope scope(self.get());
+        fn();
+    });
     invokes_.push_back(alive);
     return InvokeHandle(alive);
 }

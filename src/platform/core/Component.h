@@ -56,6 +56,21 @@ private:
     void refreshActive();
 };
 
+class Behaviour;
+// The behaviour whose handler, sequence, delayed call or operation runs now (null
+// between them): messages about an empty reference name its field.
+Behaviour* runningBehaviour();
+class RunningScope {
+public:
+    explicit RunningScope(Behaviour* b);
+    ~RunningScope();
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Behaviour* previous_;
+};
+
 // Cancels a delayed call when asked; empty handles are harmless.
 class InvokeHandle {
 public:

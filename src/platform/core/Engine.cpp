@@ -92,7 +92,10 @@ void Engine::wake(Behaviour* b) {
     b->awoken_ = true;
     // A behaviour that destroys its own object at creation must outlive the attach that woke it.
     ++stepDepth_;
-    b->awake();
+    {
+        const RunningScope scope(b);
+        b->awake();
+    }
     --stepDepth_;
 }
 
@@ -373,7 +376,10 @@ void Engine::resume(const std::shared_ptr<SequenceState>& seqRef) {
     if (!seq->alive || !seq->handle) return;
     ++stepDepth_;
     seq->running = true;
-    seq->handle.resume();
+    {
+        const RunningScope scope(seq->owner);
+        seq->handle.resume();
+    }
     seq->running = false;
     --stepDepth_;
     if (!seq->alive || seq->handle.done()) {
@@ -430,11 +436,14 @@ void Engine::updateBehaviours() {
         if (!b.awoken_) Engine::current().wake(&b);
         if (!b.started_) {
             b.started_ = true;
+            const RunningScope scope(&b);
             b.start();
         }
     });
     behaviours_.each([](Behaviour& b) {
-        if (b.started_ && b.isActiveAndEnabled()) b.update();
+        if (!b.started_ || !b.isActiveAndEnabled()) return;
+        const RunningScope scope(&b);
+        b.update();
     });
     for (auto& s : systems_) s->afterUpdate(*this);
     --stepDepth_;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <queue>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -166,6 +167,8 @@ public:
     // Frames of frameTime until `seconds` of real time have passed.
     void runFor(double seconds, double frameTime = 1.0 / 60.0);
     bool quitRequested() const { return quit_; }
+    // True the first time a key is given during this engine's life (log lines said once).
+    bool firstTime(const std::string& key) { return once_.insert(key).second; }
     void requestQuit() { quit_ = true; }
 
     // --- Scheduling (used by sequences and delayed calls) ---
@@ -231,6 +234,7 @@ private:
     int batchDepth_ = 0;
     bool quit_ = false;
     bool destroying_ = false;
+    std::set<std::string> once_;
 };
 
 inline Engine& engine() { return Engine::current(); }

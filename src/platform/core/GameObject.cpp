@@ -139,4 +139,10 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
+GameObject* gameObjectSink() {
+    static GameObject* const sink = new GameObject();
+    sink->name = "(missing)";
+    return sink;
+}
+
 }  // namespace dusk

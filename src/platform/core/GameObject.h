@@ -91,6 +91,7 @@ public:
 
 private:
     friend class Engine;
+    friend GameObject* gameObjectSink();
     GameObject() = default;
     Component* attach(std::unique_ptr<Component> c);
     void propagateActive(bool wasActive);

@@ -1,9 +1,10 @@
 #include "platform/core/Object.h"
 
-#include <set>
-#include <string>
+#include <cxxabi.h>
 
-#include "platform/core/Log.h"
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace dusk {
 
@@ -36,10 +37,14 @@ void HandleTable::release(Id id) {
     t.freeList.push_back(id.index);
 }
 
-void reportEmptyRef(const std::type_info& type) {
-    // Once per type: a missing reference used every frame would otherwise flood the log.
-    static std::set<std::string> reported;
-    if (reported.insert(type.name()).second) log(std::string("empty reference to ") + type.name() + " used; ignored");
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && d ? d : type.name();
+    std::free(d);
+    for (const char* ns : {"dusk::", "(anonymous namespace)::"})
+        for (size_t at; (at = name.find(ns)) != std::string::npos;) name.erase(at, std::string_view(ns).size());
+    return name;
 }
 
 }  // namespace dusk

@@ -11,6 +11,9 @@
 namespace dusk {
 
 class Object;
+class GameObject;
+// The stand-in object an empty Ref<GameObject> hands out (never in a scene).
+GameObject* gameObjectSink();
 
 class HandleTable {
 public:
@@ -53,8 +56,14 @@ private:
     HandleTable::Id id_;
 };
 
-// Says in one log line (once per type) that an empty reference was used.
+// Says in one log line that an empty reference was used: the object path, the
+// component and the field, found among the fields of the behaviour whose handler
+// runs now (else the type alone). Once per field, so a use every frame says it once.
 void reportEmptyRef(const std::type_info& type);
+// The same for the Ref at `address` (Ref::operator-> passes itself).
+void reportEmptyRef(const void* address, const std::type_info& type);
+// A type's name as written in code ("Animator", "plantCrop3"), never mangled.
+std::string readableTypeName(const std::type_info& type);
 
 // The stand-in an empty Ref hands out, so a missing scene reference turns use
 // into a no-op instead of a crash. One per type, never attached, kept for the
@@ -79,8 +88,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const {
         if (T* p = get()) return p;
-        reportEmptyRef(typeid(T));
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        reportEmptyRef(this, typeid(T));
+        if constexpr (std::is_same_v<T, GameObject>)
+            return gameObjectSink();
+        else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             return nullSink<T>();
         else
             return nullptr;

@@ -62,6 +62,7 @@ public:
     virtual bool accepts(const Component* c) const = 0;
     virtual bool set(Component* c) = 0;  // false when c is not a T
     virtual const std::type_info& type() const = 0;
+    virtual const void* address() const { return nullptr; }  // the Ref itself
 };
 
 class AssetSlot {
@@ -143,6 +144,7 @@ public:
         return true;
     }
     const std::type_info& type() const override { return typeid(T); }
+    const void* address() const override { return &ref_; }
 
 private:
     Ref<T>& ref_;

@@ -249,6 +249,7 @@ enum class ContactKind { Enter, Stay, Exit };
 void notify(GameObject* target, Collider& other, ContactKind kind) {
     for (auto* b : target->getComponents<Behaviour>()) {
         if (target->destroyPending() || !b->isActiveAndEnabled() || !other.participates()) continue;
+        const RunningScope scope(b);
         switch (kind) {
             case ContactKind::Enter:
                 b->onTriggerEnter(other);

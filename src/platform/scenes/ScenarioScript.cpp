@@ -208,8 +208,12 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
                     std::string why;
                     if (s.op.empty() && !actual->is_boolean())
                         return failed(s, "is " + show(*actual) + ", not true or false: give a comparison");
-                    if (!compare(*actual, s.op.empty() ? "==" : s.op, asFieldValue(*actual, *want), s.tolerance, why))
+                    if (!compare(*actual, s.op.empty() ? "==" : s.op, asFieldValue(*actual, *want), s.tolerance, why)) {
                         failed(s, why.empty() ? "actual " + show(*actual) : why + " (actual " + show(*actual) + ")");
+                        if (s.path.field == "stateHash" && s.path.object.empty())
+                            out << where(s) << "the state moved; if the change meant to move it, run "
+                                << "scripts/update-golden-hash " << script.file << "\n";
+                    }
                     return;
                 }
                 case K::ExpectShown:

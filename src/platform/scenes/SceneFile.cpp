@@ -343,6 +343,56 @@ private:
                 fail({p.scope.file, p.component->gameObject()->path(), p.component->typeName(), err->field},
                      err->message);
         }
+        // UI bindings name operations by path: checked like fields, once everything exists.
+        for (auto& p : pending_) {
+            scope_ = &p.scope;
+            BindingCollector bindings;
+            p.component->reflect(bindings);
+            for (const auto& b : bindings.found) {
+                const std::string why = checkBinding(b.text, b.eventArg);
+                if (!why.empty())
+                    fail({p.scope.file, p.component->gameObject()->path(), p.component->typeName(), b.field}, why);
+            }
+            scope_ = nullptr;
+        }
+    }
+
+    struct BindingCollector final : NullFieldVisitor {
+        struct Found {
+            std::string field, text;
+            ArgType eventArg;
+        };
+        std::vector<Found> found;
+        void bindings(const char* name, std::vector<std::string>& list, ArgType eventArg) override {
+            for (size_t i = 0; i < list.size(); ++i)
+                found.push_back(
+                    {list.size() == 1 ? std::string(name) : std::string(name) + "[" + std::to_string(i) + "]", list[i],
+                     eventArg});
+        }
+    };
+
+    // Empty when the bound operation exists and can take what the event gives.
+    std::string checkBinding(const std::string& text, ArgType eventArg) {
+        Binding b;
+        if (const std::string why = parseBinding(text, b); !why.empty())
+            return "\"" + text + "\" is " + why + " (\"Canvas/Shop/shopManager.buyMotor\")";
+        GameObject* o = findObject(b.object);
+        if (!o) return "\"" + text + "\": no object \"" + b.object + "\"" + didYouMean(b.object, objectPaths());
+        Component* c = findComponent(*o, b.component);
+        if (!c)
+            return "\"" + text + "\": object \"" + b.object + "\" has no component \"" + b.component + "\"" +
+                   didYouMean(b.component, componentTypeNames(*o));
+        const FoundOperation op = findAnyOperation(*c, b.operation);
+        if (!op)
+            return "\"" + text + "\": " + b.component + " has no operation \"" + b.operation + "\"" +
+                   didYouMean(b.operation, operationNames(*c));
+        if (b.hasFixedArg && op.arg == ArgType::None) return "\"" + text + "\": " + b.operation + " takes no argument";
+        if (b.hasFixedArg && !argFits(b.fixedArg, op.arg))
+            return "\"" + text + "\": " + b.operation + " takes " + argTypeName(op.arg) + ", not " + b.fixedArg.text;
+        if (!b.hasFixedArg && op.arg != ArgType::None && eventArg == ArgType::None)
+            return "\"" + text + "\": " + b.operation + " takes " + argTypeName(op.arg) + ": write " + b.operation +
+                   "(VALUE)";
+        return {};
     }
 
     Engine& engine_;

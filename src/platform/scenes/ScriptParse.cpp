@@ -20,9 +20,9 @@ const std::vector<std::string> kBuiltins = {"name",          "tag",      "active
                                             "localPosition", "rotation", "scale",  "parent"};
 
 const std::vector<std::string> kEngineValues = {
-    "timeScale",  "time",       "realtime", "masterVolume", "audioPaused", "pointerVisible",   "pointerLocked",
-    "scene",      "sceneIndex", "focus",    "displayMode",  "fullScreen",  "gamepadConnected", "ads.initialized",
-    "ads.showing"};
+    "timeScale",   "time",       "realtime", "masterVolume", "audioPaused", "pointerVisible",   "pointerLocked",
+    "scene",       "sceneIndex", "focus",    "displayMode",  "fullScreen",  "gamepadConnected", "ads.initialized",
+    "ads.showing", "stateHash"};
 const std::vector<std::string> kAdValues = {"loads",  "shows",   "hides",   "loaded", "failed", "displayed",
                                             "hidden", "clicked", "rewards", "ready",  "visible"};
 

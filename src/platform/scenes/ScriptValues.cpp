@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -119,6 +120,14 @@ std::optional<nlohmann::json> engineValue(Engine& engine, const std::string& nam
     }
     if (name == "fullScreen") return json(Display::fullScreen());
     if (name == "gamepadConnected") return json(engine.input().gamepadConnected());
+    if (name == "stateHash") {
+        // FNV-1a over the whole state dump: every object, transform and field.
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char ch : jsonText(dumpState(engine))) h = (h ^ ch) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        return json(hex);
+    }
     AdSdk* ads = engine.system<AdSdk>();
     if (name.starts_with("ads.") && !ads) {
         error = "this engine has no ad SDK";
