@@ -10,6 +10,8 @@
 
 namespace dusk {
 
+using world::setShown;
+
 template <class T>
 T* componentOn(const Ref<GameObject>& object) {
     T* found = object ? object->getComponent<T>() : nullptr;
