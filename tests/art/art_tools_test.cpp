@@ -10,6 +10,7 @@
 
 #include "platform/audio/SoundSynth.h"
 #include "platform/render/PixelArt.h"
+#include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/ArtTools.h"
 #include "platform/scenes/SceneFile.h"
 #include "support/Harness.h"
@@ -223,5 +224,27 @@ TEST(ArtCli, ContactSheetAndRenderSound) {
     EXPECT_NE(unwritable.out.find("cannot write"), std::string::npos) << unwritable.out;
 }
 
+}  // namespace
+}  // namespace dusk
+
+namespace dusk {
+namespace {
+TEST(ArtSet, PcmCacheGivesTheRenderedSamplesAndFollowsTheRecipe) {
+    test::TempDir dir;
+    auto recipe = [](const char* text) { return parseSoundRecipes(text).recipes.at(0); };
+    const SoundRecipe a = recipe("sound s\nlength 0.2\nlayer noise gain 0.3 decay 0.05 seed 4\n");
+    const SoundRecipe b = recipe("sound s\nlength 0.2\nlayer noise gain 0.3 decay 0.05 seed 5\n");
+    const auto fresh = renderSoundCached(a, dir.path());
+    EXPECT_EQ(fresh, renderSound(a));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(renderSoundCached(a, dir.path()), fresh);           // read back
+    EXPECT_EQ(renderSoundCached(b, dir.path()), renderSound(b));  // another seed: another entry
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    // A damaged entry (wrong size) is rendered again, never played.
+    for (auto& e : fs::directory_iterator(dir.path())) std::ofstream(e.path(), std::ios::trunc) << "junk";
+    EXPECT_EQ(renderSoundCached(a, dir.path()), fresh);
+    // No cache folder at all: rendered each time.
+    EXPECT_EQ(renderSoundCached(a, {}), fresh);
+}
 }  // namespace
 }  // namespace dusk
