@@ -39,12 +39,6 @@ struct Where {
     throw SceneFailure{s + ":" + at + (at.empty() ? " " : ": ") + message};
 }
 
-std::string shortJson(const Json& j) {
-    std::string s = jsonText(j);
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
-
 std::string cleanParseError(const std::exception& e) {
     std::string m = e.what();
     // Drop the library's "[json.exception.parse_error.101] " prefix.
