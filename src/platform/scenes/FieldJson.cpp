@@ -6,7 +6,7 @@
 #include <typeindex>
 
 #include "platform/core/Engine.h"
-#include "platform/scenes/NearestName.h"
+#include "platform/core/NearestName.h"
 
 namespace dusk {
 namespace {

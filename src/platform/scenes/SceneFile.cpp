@@ -7,9 +7,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NearestName.h"
 #include "platform/core/ReadFile.h"
 #include "platform/scenes/FieldJson.h"
-#include "platform/scenes/NearestName.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {
