@@ -10,6 +10,9 @@
 
 namespace dusk {
 
+// The monsters show and hide through the world's helper.
+using world::setShown;
+
 template <class T>
 T* componentOn(const Ref<GameObject>& object) {
     T* found = object ? object->getComponent<T>() : nullptr;
