@@ -10,7 +10,6 @@
 
 namespace dusk {
 
-// The monsters show and hide through the world's helper.
 using world::setShown;
 
 template <class T>
