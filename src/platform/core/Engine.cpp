@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <variant>
 
@@ -38,8 +39,14 @@ Engine::Engine() {
     for (auto& f : systemFactories()) systems_.push_back(f.make());
 }
 
+size_t Engine::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Engine::~Engine() {
     destroying_ = true;
+    systemSlots_.clear();
     // Children go with their roots; destroy everything while systems still exist.
     for (auto& o : objects_)
         if (!o->parent()) doomed_.emplace_back(o.get());
