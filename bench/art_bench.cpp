@@ -77,6 +77,16 @@ size_t soundsFromCache() {
     return samples;
 }
 
+// Start-up on a fresh machine: no cache yet, the recipes rendered side by side as the game does.
+size_t soundsInParallel() {
+    std::vector<SoundRecipe> all;
+    for (auto& [name, text] : readAll("sounds", ".sound"))
+        for (SoundRecipe& r : parseSoundRecipes(text, name).recipes) all.push_back(std::move(r));
+    size_t samples = 0;
+    for (const auto& s : renderSoundsCached(all, {})) samples += s.size();
+    return samples;
+}
+
 size_t readOnly() {
     size_t bytes = 0;
     for (auto& [n, t] : readAll("sprites", ".sprites")) bytes += t.size();
@@ -104,6 +114,7 @@ void run(benchmark::State& state) {
 }
 
 size_t wholeSet() { return packSprites() + synthesiseSounds(); }
+size_t wholeSetParallel() { return packSprites() + soundsInParallel(); }
 size_t wholeSetCached() { return packSprites() + soundsFromCache(); }
 
 void BM_ReadArtFilesBaseline(benchmark::State& s) { run<readOnly>(s); }
@@ -114,6 +125,8 @@ BENCHMARK(BM_ReadArtFilesBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndPackEverySprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeArtSetAtStartup)->Unit(benchmark::kMillisecond);
+void BM_WholeArtSetRenderedInParallel(benchmark::State& s) { run<wholeSetParallel>(s); }
+BENCHMARK(BM_WholeArtSetRenderedInParallel)->Unit(benchmark::kMillisecond);
 void BM_WholeArtSetWithPcmCache(benchmark::State& s) {
     soundsFromCache();  // the first run of a recipe renders and stores it
     run<wholeSetCached>(s);

@@ -248,3 +248,19 @@ TEST(ArtSet, PcmCacheGivesTheRenderedSamplesAndFollowsTheRecipe) {
 }
 }  // namespace
 }  // namespace dusk
+
+namespace dusk {
+namespace {
+TEST(ArtSet, RecipesRenderedSideBySideComeBackInOrderAndUnchanged) {
+    std::vector<SoundRecipe> recipes;
+    for (int i = 0; i < 12; ++i)
+        recipes.push_back(parseSoundRecipes("sound s" + std::to_string(i) + "\nlength 0.1\nlayer saw freq " +
+                                            std::to_string(100 + 37 * i) + " decay 0.02\nlayer noise gain 0.1 seed " +
+                                            std::to_string(i + 1) + "\n")
+                              .recipes.at(0));
+    const auto pcm = renderSoundsCached(recipes, {});
+    ASSERT_EQ(pcm.size(), recipes.size());
+    for (size_t i = 0; i < recipes.size(); ++i) EXPECT_EQ(pcm[i], renderSound(recipes[i])) << i;
+}
+}  // namespace
+}  // namespace dusk

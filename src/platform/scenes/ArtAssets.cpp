@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
@@ -105,6 +107,27 @@ std::vector<float> renderSoundCached(const SoundRecipe& r, const std::filesystem
     return s;
 }
 
+std::vector<std::vector<float>> renderSoundsCached(const std::vector<SoundRecipe>& recipes,
+                                                   const std::filesystem::path& cacheDir) {
+    std::vector<std::vector<float>> out(recipes.size());
+    // The costliest first (samples times layers), so one long loop does not start last.
+    std::vector<size_t> order(recipes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto cost = [&](size_t i) { return recipes[i].length * recipes[i].rate * (1 + recipes[i].layers.size()); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(a) > cost(b); });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < order.size();)
+            out[order[k]] = renderSoundCached(recipes[order[k]], cacheDir);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < recipes.size(); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return out;
+}
+
 ArtCounts loadArtAssets(const std::filesystem::path& dir) {
     ArtCounts n;
     std::string text;
@@ -122,15 +145,20 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
         }
     }
     const std::filesystem::path cache = pcmCacheDir();
+    std::vector<SoundRecipe> recipes;
     for (const auto& file : filesWith(dir / "sounds", ".sound")) {
         if (!readArt(file, text, n)) continue;
         SoundRecipeResult r = parseSoundRecipes(text, file.filename().string());
         for (const std::string& e : r.errors) log(e);
         n.errors += static_cast<int>(r.errors.size());
-        for (const SoundRecipe& rec : r.recipes) {
-            Assets::add(std::make_unique<AudioClip>(rec.name, rec.length, rec.rate, renderSoundCached(rec, cache)));
-            ++n.clips;
-        }
+        for (SoundRecipe& rec : r.recipes) recipes.push_back(std::move(rec));
+    }
+    // Rendered side by side, added in file order: the same clips as one by one.
+    std::vector<std::vector<float>> pcm = renderSoundsCached(recipes, cache);
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        const SoundRecipe& rec = recipes[i];
+        Assets::add(std::make_unique<AudioClip>(rec.name, rec.length, rec.rate, std::move(pcm[i])));
+        ++n.clips;
     }
     return n;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/SoundSynth.h"
+
 namespace dusk {
 
 struct ArtCounts {
@@ -13,13 +15,15 @@ struct ArtCounts {
     std::vector<std::string> unreadable;  // "cannot read FILE: why", one per file
 };
 
-struct SoundRecipe;
 // Where rendered sounds are kept between runs: $DUSK_PCM_CACHE (empty: none), else
 // $XDG_CACHE_HOME/dusk-acre/pcm or ~/.cache/dusk-acre/pcm.
 std::filesystem::path pcmCacheDir();
 // renderSound's samples, read back from `cacheDir` when this very recipe was rendered
 // before, else rendered and stored there. An empty dir renders every time.
 std::vector<float> renderSoundCached(const SoundRecipe& recipe, const std::filesystem::path& cacheDir);
+// Every recipe so, on as many threads as help; the samples come back in the recipes' order.
+std::vector<std::vector<float>> renderSoundsCached(const std::vector<SoundRecipe>& recipes,
+                                                   const std::filesystem::path& cacheDir);
 
 ArtCounts loadArtAssets(const std::filesystem::path& assetsDir);
 // Sprites, sounds and animation controllers, once per process. Bad art lines are
