@@ -7,7 +7,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {
@@ -188,8 +187,6 @@ void Engine::endStep() {
 }
 
 void Engine::unloadSceneObjects() {
-    // What outlives a run is on disk before the next scene starts.
-    if (prefs) prefs->save();
     for (auto& o : objects_)
         if (!o->parent() && !o->persistent) doomed_.emplace_back(o.get());
     const int depth = stepDepth_;
