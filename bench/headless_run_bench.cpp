@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/Session.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace dusk {
@@ -30,6 +31,19 @@ void BM_GameSceneTenMinutesHeadless(benchmark::State& state) {
     state.counters["frames"] = kGameSeconds * 60;
 }
 BENCHMARK(BM_GameSceneTenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline: the same ten minutes of the frame loop with nothing in the scene.
+void BM_BareEngineTenMinutesHeadless(benchmark::State& state) {
+    LogSink::captureOnly(true);
+    constexpr double kGameSeconds = 600;
+    for (auto _ : state) {
+        Engine engine;
+        engine.runFor(kGameSeconds, 1.0 / 60.0);
+    }
+    state.counters["game_s"] = kGameSeconds;
+    state.counters["frames"] = kGameSeconds * 60;
+}
+BENCHMARK(BM_BareEngineTenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace dusk
