@@ -25,8 +25,10 @@ play: setup $(BUILD)/CMakeCache.txt
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# Leaks inside system libraries (tests/lsan.supp names them) do not fail the run; ours do.
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON"
+	@LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
+		$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON"
 
 bench: build
 	@for b in $(BUILD)/core_bench $(BUILD)/nav_bench $(BUILD)/headless_run_bench; do echo "== $$b"; $$b; done

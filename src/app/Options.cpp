@@ -30,7 +30,8 @@ const char* usageText() {
     return "usage: dusk-acre [--headless] [--scene NAME] [--seed N] [--prefs FILE]\n"
            "                 [--seconds N] [--frame-time S] [--script FILE] [--dump-at SECONDS]\n"
            "                 [--windowed | --fullscreen] [--resolution WxH] [--touch] [--no-vsync]\n"
-           "                 [--screenshot FILE --at SECONDS] [--ads-config FILE]\n";
+           "                 [--screenshot FILE --at SECONDS] [--ads-config FILE]\n"
+           "       dusk-acre --contact-sheet OUT.png | --render-sound NAME OUT.wav\n";
 }
 
 std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -95,6 +96,15 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
         } else if (a == "--dump-at") {
             if (!number(d)) return std::nullopt;
             o.dumpAt = d;
+        } else if (a == "--contact-sheet") {
+            if (!value(o.contactSheet)) return std::nullopt;
+        } else if (a == "--render-sound") {
+            if (!value(o.soundName)) return std::nullopt;
+            if (i + 1 >= args.size()) {
+                error = "--render-sound needs a sound name and a WAV file";
+                return std::nullopt;
+            }
+            o.soundOut = args[++i];
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--at") {

@@ -23,6 +23,9 @@ struct AppOptions {
     std::string screenshot;
     std::optional<double> screenshotAt;
     bool help = false;
+    // Art tools: write a file and exit.
+    std::string contactSheet;         // --contact-sheet OUT.png
+    std::string soundName, soundOut;  // --render-sound NAME OUT.wav
 };
 
 // Parses argv; on a bad argument fills `error` and returns nullopt.

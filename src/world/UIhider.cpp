@@ -6,9 +6,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 
 void UIhider::reflect(FieldVisitor& v) {
     Behaviour::reflect(v);

@@ -7,9 +7,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 namespace {
 constexpr float triggerResetDelay = 0.1f;
 

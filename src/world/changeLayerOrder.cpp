@@ -5,9 +5,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 namespace {
 constexpr float delayedChange = 0.34f;
 

@@ -5,9 +5,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 
 void keepXscale::reflect(FieldVisitor& v) {
     Behaviour::reflect(v);

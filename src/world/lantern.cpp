@@ -10,9 +10,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 namespace {
 constexpr float litIntensity = 3;     // where the light-on fade always lands
 constexpr float burnFloor = -0.1f;    // oil stops burning at or below it

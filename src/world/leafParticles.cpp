@@ -8,9 +8,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 
 void leafParticles::reflect(FieldVisitor& v) {
     Behaviour::reflect(v);

@@ -10,9 +10,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 
 void matScroll::reflect(FieldVisitor& v) {
     Behaviour::reflect(v);

@@ -10,9 +10,6 @@
 #include "world/sceneRefs.h"
 
 namespace dusk {
-using world::componentOf;
-using world::objectOf;
-using world::setShown;
 namespace {
 constexpr float retryDelay = 1;  // a held pad button rattles once a second
 constexpr float openOutlineWidth = 3.5f;

@@ -1,7 +1,7 @@
 #pragma once
 // Scene-object references used the way every reference is: an empty one does
-// nothing and says so once in the log, instead of crashing. In their own
-// namespace: other folders keep helpers of the same names.
+// nothing and says so once in the log, instead of crashing. Defined in their
+// own namespace, so they stay apart from same-named helpers elsewhere.
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
@@ -27,3 +27,10 @@ T* componentOf(const Ref<GameObject>& ref) {
 }
 
 }  // namespace dusk::world
+
+namespace dusk {
+// The world's and the monsters' code use them by their plain names.
+using world::componentOf;
+using world::objectOf;
+using world::setShown;
+}  // namespace dusk

@@ -186,6 +186,30 @@ TEST_F(TouchTest, ATapOnAButtonHoldsItUntilLifted) {
     EXPECT_FALSE(touch.held(C::Water));
 }
 
+// The window feeds the touch layer after each touch event, so a tap lifted
+// before the frame reads it still counts as one press of its key or button.
+TEST_F(TouchTest, ATapLiftedWithinOneFrameIsOnePress) {
+    using C = TouchControls::Control;
+    for (C c : {C::Interact, C::Hotbar}) {
+        InputState input;
+        InputFeed feed;
+        ASSERT_TRUE(touch.pointerDown(4, center(c)));
+        feed.touch(touch, input);
+        touch.pointerUp(4);
+        feed.touch(touch, input);
+        input.beginFrame();
+        if (c == C::Interact) {
+            EXPECT_TRUE(input.keyDown(Key::F));
+        } else {
+            EXPECT_TRUE(input.buttonDown(VirtualButton::Hotbar));
+        }
+        input.beginFrame();
+        EXPECT_FALSE(input.keyDown(Key::F));
+        EXPECT_FALSE(input.buttonDown(VirtualButton::Hotbar)) << "one press, not two";
+        EXPECT_FALSE(input.button(VirtualButton::Hotbar));
+    }
+}
+
 TEST_F(TouchTest, AFingerSlidingWellOffAButtonLetsGo) {
     using C = TouchControls::Control;
     ASSERT_TRUE(touch.pointerDown(3, center(C::Run)));

@@ -58,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(Table, AudioEnd,
                                            EndCase{"loop", 1.0f, 1.0f, true, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Sounds are heard where the scene puts its listener: the first shown, enabled one.
+TEST(Audio, TheListenerIsAComponentTheScenePlaces) {
+    test::Harness h;
+    EXPECT_FALSE(AudioListener::current()) << "no listener: the backend hears from the camera";
+    GameObject* rig = h.engine->create("CameraRig");
+    rig->setPosition({1, 8, -8});
+    auto* onRig = rig->addComponent<AudioListener>();
+    GameObject* player = h.engine->create("Player");
+    player->setPosition({4, 0, 2});
+    player->addComponent<AudioListener>();
+    EXPECT_EQ(AudioListener::current(), (Vec3{1, 8, -8}));
+    onRig->setEnabled(false);
+    EXPECT_EQ(AudioListener::current(), (Vec3{4, 0, 2}));
+    player->setActive(false);
+    EXPECT_FALSE(AudioListener::current());
+}
+
 TEST(Audio, RecordsEveryStartWithClipVolumePitchPathAndTime) {
     test::Harness h;
     GameObject* shop = engine().create("Shop");

@@ -6,8 +6,10 @@
 #include <map>
 #include <set>
 
+#include "farming/firstSeed.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
@@ -105,6 +107,20 @@ TEST(WorldInTheGameScene, EachKeyOpensTwoGatesAndTheCabinTriggersPair) {
     EXPECT_EQ(outside->door.get(), inside->door.get());
     EXPECT_TRUE(outside->closed);
     EXPECT_TRUE(inside->closed);
+    // Until the first seeds the doorway is blocked for the player, but never on the monsters' map.
+    GameObject* block = s.h.engine->find("Cabin/DoorBlock");
+    ASSERT_NE(block, nullptr);
+    auto* box = block->getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isTrigger);
+    EXPECT_TRUE(box->kinematic);
+    auto seeds = s.all<firstSeed>();
+    ASSERT_EQ(seeds.size(), 1u);
+    EXPECT_EQ(seeds[0]->doorColl.get(), block);
+    EXPECT_EQ(seeds[0]->doorTriggerExt.get(), outside->gameObject());
+    EXPECT_EQ(seeds[0]->doorTriggerInt.get(), inside->gameObject());
+    EXPECT_FALSE(outside->gameObject()->activeSelf());
+    EXPECT_FALSE(inside->gameObject()->activeSelf());
 }
 
 }  // namespace

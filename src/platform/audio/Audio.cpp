@@ -9,6 +9,7 @@
 namespace dusk {
 namespace {
 const TypeRegistrar<AudioSource> regSource("AudioSource");
+const TypeRegistrar<AudioListener> regListener("AudioListener");
 const SystemRegistrar<AudioSystem> regAudio("audio", 65);
 
 AudioBackend* gBackend = nullptr;
@@ -92,6 +93,19 @@ void AudioSource::advance(double seconds) {
     advanceVoice(main_, seconds, pitch, loop);
     for (auto& v : oneShots_) advanceVoice(v, seconds, pitch, false);
     std::erase_if(oneShots_, [](const Voice& v) { return !v.active; });
+}
+
+std::optional<Vec3> AudioListener::current() {
+    if (!Engine::exists()) return std::nullopt;
+    for (AudioListener* l : Engine::current().registry<AudioListener>().snapshot())
+        if (l->isActiveAndEnabled()) return l->gameObject()->position();
+    return std::nullopt;
+}
+void AudioListener::onAttach() {
+    if (Engine::exists()) Engine::current().registry<AudioListener>().add(this);
+}
+void AudioListener::onDetach() {
+    if (Engine::exists()) Engine::current().registry<AudioListener>().remove(this);
 }
 
 void AudioSource::inspect(FieldVisitor& v) {

@@ -7,6 +7,7 @@
 // length / |pitch| seconds (a looping one never does) and every start is
 // recorded, so a test can ask what played, how loud, at which pitch.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,18 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual void frame(class AudioSystem& audio) = 0;
+};
+
+// Where sounds are heard from: the first shown, enabled listener (scene data puts
+// it on the player or the camera rig). Without one, the active follow camera.
+class AudioListener : public Component {
+public:
+    // The position sounds are heard at now, if the scene has a listener.
+    static std::optional<Vec3> current();
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
 };
 
 class AudioSystem : public System {

@@ -140,6 +140,7 @@ SoundRecipeResult parseSoundRecipes(std::string_view text, std::string_view file
     return r;
 }
 
+// What this produces is cached on disk by recipe (ArtAssets.cpp): a change to it bumps kSynthVersion there.
 std::vector<float> renderSound(const SoundRecipe& recipe) {
     const size_t n = static_cast<size_t>(std::max(1.0f, recipe.length * recipe.rate));
     std::vector<float> out(n, 0.0f);

@@ -6,6 +6,7 @@ namespace dusk {
 namespace {
 struct LogState {
     bool captureOnly = false;
+    bool keepAll = false;
     std::vector<std::string> lines;
 };
 LogState& state() {
@@ -16,6 +17,9 @@ LogState& state() {
 
 void log(std::string_view line) {
     auto& s = state();
+    // A long session logs without end; drop the older half at twice the bound (amortised).
+    if (!s.captureOnly && !s.keepAll && s.lines.size() >= 2 * LogSink::kKeptWhilePlaying)
+        s.lines.erase(s.lines.begin(), s.lines.end() - (LogSink::kKeptWhilePlaying - 1));
     s.lines.emplace_back(line);
     if (!s.captureOnly) {
         std::fwrite(line.data(), 1, line.size(), stderr);
@@ -24,6 +28,7 @@ void log(std::string_view line) {
 }
 
 void LogSink::captureOnly(bool on) { state().captureOnly = on; }
+void LogSink::keepAll(bool on) { state().keepAll = on; }
 bool LogSink::capturing() { return state().captureOnly; }
 const std::vector<std::string>& LogSink::lines() { return state().lines; }
 void LogSink::clear() { state().lines.clear(); }

@@ -150,11 +150,11 @@ void AlAudio::frame(AudioSystem& audio) {
         I.fail("audio device lost: playing silently");
         return;
     }
-    // The listener stands at the player; without one, at the camera.
+    // Where the scene's listener stands; without one, at the camera.
     Engine& e = Engine::current();
-    GameObject* at = e.findWithTag("Player");
-    Vec3 lp = at ? at->position() : Vec3{};
-    if (!at)
+    const std::optional<Vec3> listener = AudioListener::current();
+    Vec3 lp = listener.value_or(Vec3{});
+    if (!listener)
         for (FollowCamera* cam : e.registry<FollowCamera>().snapshot())
             if (cam->isActiveAndEnabled()) {
                 lp = cam->viewPosition();

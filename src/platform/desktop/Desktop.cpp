@@ -1,7 +1,9 @@
 #include "platform/desktop/Desktop.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +24,30 @@
 namespace dusk::desktop {
 namespace {
 SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DUSK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUSK_LEAK_CHECKED 1
+#endif
+#endif
+
+// Under the leak checker only: the GL driver is unloaded when the window closes, and the
+// memory it still held then reads as leaked from an unknown place. Keeping the driver
+// loaded lets the checker see that memory as the driver's (reachable), not ours.
+void keepGlDriverLoaded() {
+#ifdef DUSK_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so") || name.find("libgallium") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 // The screen's modes and full screen, for the settings menu.
 class SdlDisplay final : public DisplayBackend {
@@ -175,6 +201,7 @@ bool Desktop::open(const DesktopConfig& config, std::string& error) {
         close();
         return false;
     }
+    keepGlDriverLoaded();
     // Vsync on unless measuring; adaptive first, then plain.
     if (config.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -289,10 +316,12 @@ void Desktop::poll(Engine& e, InputState& input) {
                 mouse_ = {ev.button.x * dpiX, ev.button.y * dpiY};
                 anyInput = true;
                 if (!touch_.pointerDown(TouchControls::kMouse, mouse_)) UISystem::pointerClick(toUi(mouse_));
+                applyTouch(input);  // a tap released before the frame still counts as a press
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 touch_.pointerUp(TouchControls::kMouse);
+                applyTouch(input);
                 break;
             case SDL_MOUSEWHEEL: {
                 const float dir = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
@@ -305,6 +334,7 @@ void Desktop::poll(Engine& e, InputState& input) {
                 touch_.setVisible(true);  // a touch screen: show the controls from now on
                 if (!touch_.pointerDown(static_cast<long long>(ev.tfinger.fingerId), p))
                     UISystem::pointerClick(toUi(p));
+                applyTouch(input);
                 break;
             }
             case SDL_FINGERMOTION:
@@ -313,6 +343,7 @@ void Desktop::poll(Engine& e, InputState& input) {
                 break;
             case SDL_FINGERUP:
                 touch_.pointerUp(static_cast<long long>(ev.tfinger.fingerId));
+                applyTouch(input);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 pads_->added(ev.cdevice.which, input);

@@ -27,9 +27,21 @@ void FollowCamera::addImpulse(float strength, float duration) {
     impulses_.push_back({strength, duration, 0});
 }
 
+Vec3 FollowCamera::viewDirection() const {
+    // Pitch (x) turns the view down, yaw (y) about the vertical; 0, 0 looks along +z.
+    const Vec3 own = gameObject() ? gameObject()->localEulerAngles : Vec3{};
+    const float pitch = (own.x + rotation.x) * kDegToRad, yaw = (own.y + rotation.y) * kDegToRad;
+    return {std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+}
+
+Vec3 FollowCamera::goalFor(Vec3 target) const {
+    if (distance > 0) return target + framing - viewDirection() * distance;
+    return target + offset;
+}
+
 void FollowCamera::snap() {
     if (GameObject* target = follow.get(); target && gameObject())
-        gameObject()->setPosition(target->position() + offset);
+        gameObject()->setPosition(goalFor(target->position()));
     placed_ = true;
 }
 
@@ -37,7 +49,7 @@ void FollowCamera::step(float dt) {
     GameObject* self = gameObject();
     if (!self) return;
     if (GameObject* target = follow.get()) {
-        const Vec3 goal = target->position() + offset;
+        const Vec3 goal = goalFor(target->position());
         if (!placed_ || damping <= 0) {
             self->setPosition(goal);
             placed_ = true;
@@ -70,6 +82,8 @@ void FollowCamera::reflect(FieldVisitor& v) {
     Component::reflect(v);
     v("follow", follow);
     v("offset", offset);
+    v("distance", distance);
+    v("framing", framing);
     v("damping", damping);
     v("fieldOfView", fieldOfView);
     v("rotation", rotation);

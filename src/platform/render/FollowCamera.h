@@ -12,10 +12,14 @@ namespace dusk {
 class FollowCamera : public Component {
 public:
     Ref<GameObject> follow;
-    Vec3 offset{0, 10, -10};  // world space, from the target
-    float damping = 0.5f;     // seconds to cover ~99% of the way; 0 snaps
-    float fieldOfView = 60;   // degrees, vertical
-    Vec3 rotation{};          // degrees, added to the object's own rotation angles
+    Vec3 offset{0, 10, -10};  // world space, from the target (when distance is 0)
+    // Above 0: the camera sits this far back along its own view direction from
+    // target + framing, so any tilt keeps the target framed the same way.
+    float distance = 0;
+    Vec3 framing{};          // world offset of the point looked at, from the target
+    float damping = 0.5f;    // seconds to cover ~99% of the way; 0 snaps
+    float fieldOfView = 60;  // degrees, vertical
+    Vec3 rotation{};         // degrees, added to the object's own rotation angles
 
     // The camera object's position before shake (the object itself moves here).
     Vec3 basePosition() const;
@@ -40,6 +44,10 @@ public:
     void step(float dt);
     // Puts the camera on its target at once.
     void snap();
+    // Where the camera wants to be for a target at `target` (no damping, no shake).
+    Vec3 goalFor(Vec3 target) const;
+    // The unit direction the view looks along (shake left out).
+    Vec3 viewDirection() const;
 
     void reflect(FieldVisitor& v) override;
 

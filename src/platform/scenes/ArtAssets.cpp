@@ -1,7 +1,11 @@
 #include "platform/scenes/ArtAssets.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
@@ -31,7 +35,75 @@ bool readArt(const std::filesystem::path& p, std::string& text, ArtCounts& n) {
     n.unreadable.push_back(why);
     return false;
 }
+
+// Rendered PCM is kept on disk keyed by everything the recipe says, so an
+// unchanged recipe is read back instead of synthesised again at start-up.
+// Bump kSynthVersion when renderSound itself changes what it produces.
+constexpr uint64_t kSynthVersion = 1;
+
+uint64_t recipeKey(const SoundRecipe& r) {
+    uint64_t h = 1469598103934665603ull ^ kSynthVersion;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(r.name.data(), r.name.size());
+    mix(&r.length, sizeof r.length);
+    mix(&r.rate, sizeof r.rate);
+    for (const SynthLayer& l : r.layers) {
+        const float f[] = {l.freq,        l.freqEnd,      l.gain,    l.start,       l.stop,
+                           l.attack,      l.decay,        l.release, l.vibratoRate, l.vibratoDepth,
+                           l.tremoloRate, l.tremoloDepth, l.lowpass, l.highpass,    l.duty};
+        const int wave = static_cast<int>(l.wave);
+        mix(&wave, sizeof wave);
+        mix(f, sizeof f);
+        mix(&l.seed, sizeof l.seed);
+    }
+    return h;
+}
+
 }  // namespace
+
+std::filesystem::path pcmCacheDir() {
+    if (const char* d = std::getenv("DUSK_PCM_CACHE"); d)
+        return *d ? std::filesystem::path(d) : std::filesystem::path();
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "dusk-acre" / "pcm";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "dusk-acre" / "pcm";
+    return {};
+}
+
+// The cached samples, or freshly rendered ones (then stored). A cache that cannot be
+// read or written only costs the time; a file of the wrong size is rendered again.
+std::vector<float> renderSoundCached(const SoundRecipe& r, const std::filesystem::path& dir) {
+    if (dir.empty()) return renderSound(r);
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx.pcm", static_cast<unsigned long long>(recipeKey(r)));
+    const std::filesystem::path file = dir / name;
+    const size_t n = static_cast<size_t>(std::max(1.0f, r.length * r.rate));
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) == n * sizeof(float) && !ec) {
+        std::vector<float> s(n);
+        std::ifstream in(file, std::ios::binary);
+        if (in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(n * sizeof(float)))) return s;
+    }
+    std::vector<float> s = renderSound(r);
+    std::filesystem::create_directories(dir, ec);
+    // Written beside and renamed, so a reader in another process never sees half a file.
+    const std::filesystem::path tmp = file.string() + "." + std::to_string(::getpid()) + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(s.size() * sizeof(float)));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return s;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return s;
+}
 
 ArtCounts loadArtAssets(const std::filesystem::path& dir) {
     ArtCounts n;
@@ -49,13 +121,14 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
             ++n.sprites;
         }
     }
+    const std::filesystem::path cache = pcmCacheDir();
     for (const auto& file : filesWith(dir / "sounds", ".sound")) {
         if (!readArt(file, text, n)) continue;
         SoundRecipeResult r = parseSoundRecipes(text, file.filename().string());
         for (const std::string& e : r.errors) log(e);
         n.errors += static_cast<int>(r.errors.size());
         for (const SoundRecipe& rec : r.recipes) {
-            Assets::add(std::make_unique<AudioClip>(rec.name, rec.length, rec.rate, renderSound(rec)));
+            Assets::add(std::make_unique<AudioClip>(rec.name, rec.length, rec.rate, renderSoundCached(rec, cache)));
             ++n.clips;
         }
     }

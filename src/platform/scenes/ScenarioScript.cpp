@@ -153,6 +153,8 @@ ScriptPlayer::ScriptPlayer(Engine& engine, const Script& script, std::ostream& o
         Script copy = script;
         applyScriptSetup(engine, copy);
     }
+    // Log expectations look at every line of the run.
+    LogSink::keepAll(true);
     m.mark();
     const double t0 = m.t0;
     ScriptedInput& input = m.input;

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Lays out the farm's edges in assets/scenes/Game.json: the ground past the farm, the fences
+between the farm and its four gated areas, the woods walls around everything, the roads' corridors,
+the lake along the south side and the lantern posts. Rerun after changing the layout below."""
+import json, math, random, sys
+
+SCENE = "assets/scenes/Game.json"
+
+# Walkable regions (x0, x1, z0, z1): the farm, then the areas behind gates 1..4.
+FARM = (-17.5, 21.0, -9.4, 18.5)
+AREAS = {
+    1: (21.0, 36.0, -7.0, 14.0),   # east, kind 2
+    2: (-32.0, -17.5, -7.0, 14.0), # west, kind 3
+    3: (-9.0, 17.0, 18.5, 32.0),   # north, kind 4
+    4: (-12.0, 6.0, -22.0, -9.4),  # south, kind 5
+}
+ROAD_Z = -1.4
+ROAD_HALF = 1.6
+ROAD_END = 80.0
+GATE_HALF = 4.0  # a gate with its fence wings covers this much either side
+
+rng = random.Random(15)
+
+
+def r3(v):
+    return [round(float(a), 3) for a in v]
+
+
+def wall(name, x0, z0, x1, z1, thick=0.6):
+    """An unseen kinematic box along a segment (kinematic: it stops the player, not the monsters' map)."""
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    sx = max(abs(x1 - x0), thick)
+    sz = max(abs(z1 - z0), thick)
+    return {"name": name, "position": r3([cx, 0, cz]),
+            "components": [{"type": "BoxCollider",
+                            "fields": {"size": r3([sx, 2.5, sz]), "center": [0, 1.25, 0], "kinematic": True}}]}
+
+
+def subtract(lo, hi, holes):
+    """Pieces of [lo, hi] left after cutting the given (a, b) holes."""
+    pieces, cur = [], lo
+    for a, b in sorted(holes):
+        if a > cur:
+            pieces.append((cur, min(a, hi)))
+        cur = max(cur, b)
+    if cur < hi:
+        pieces.append((cur, hi))
+    return [(a, b) for a, b in pieces if b - a > 0.05]
+
+
+def fence_run(prefix, axis, fixed, lo, hi, out_walls, out_sprites):
+    """A visible fence: one collider, sprites 3 units wide."""
+    if axis == "x":
+        out_walls.append(wall(prefix, lo, fixed, hi, fixed, 0.4))
+    else:
+        out_walls.append(wall(prefix, fixed, lo, fixed, hi, 0.4))
+    n = max(1, int(round((hi - lo) / 3)))
+    step = (hi - lo) / n
+    for i in range(n):
+        c = lo + step * (i + 0.5)
+        o = {"name": f"{prefix}_{i}", "scale": r3([step, 1, 1]),
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]}
+        if axis == "x":
+            o["position"] = r3([c, 0, fixed])
+        else:
+            o["position"] = r3([fixed, 0, c])
+            o["rotation"] = [0, 90, 0]
+        out_sprites.append(o)
+
+
+def tree(name, x, z, s, dark=False, low=False):
+    # Low growth where it stands between the camera and the player (south of a walkable edge).
+    sprite = rng.choice(["bush", "bush2"] if low else ["tree", "tree2", "tree3"])
+    sx = s if rng.random() < 0.5 else -s
+    f = {"sprite": sprite}
+    if dark:
+        f["color"] = "#8a9a8a"
+    return {"name": name, "position": r3([x, 0, z]), "scale": r3([sx, s, 1]),
+            "components": [{"type": "SpriteRenderer", "fields": f}]}
+
+
+def inside_any(x, z, margin):
+    regs = [FARM] + list(AREAS.values())
+    for x0, x1, z0, z1 in regs:
+        if x0 - margin < x < x1 + margin and z0 - margin < z < z1 + margin:
+            return True
+    if abs(z - ROAD_Z) < ROAD_HALF + margin and (x > AREAS[1][1] - 1 or x < AREAS[2][0] + 1) and abs(x) < ROAD_END + 2:
+        return True
+    return False
+
+
+def build():
+    walls, fences, trees = [], [], []
+    # Fences between the farm and each area, open at its two gates.
+    gates = {1: [-1.4, 9.0], 2: [-1.4, 9.0], 3: [-2.5, 10.0], 4: [-6.0, -0.5]}
+    fx0, fx1, fz0, fz1 = FARM
+    shared = {1: ("z", fx1, AREAS[1][2], AREAS[1][3]), 2: ("z", fx0, AREAS[2][2], AREAS[2][3]),
+              3: ("x", fz1, AREAS[3][0], AREAS[3][1]), 4: ("x", fz0, AREAS[4][0], AREAS[4][1])}
+    for k, (axis, fixed, lo, hi) in shared.items():
+        holes = [(g - GATE_HALF, g + GATE_HALF) for g in gates[k]]
+        for i, (a, b) in enumerate(subtract(lo, hi, holes)):
+            fence_run(f"Fence{k}_{i}", axis, fixed, a, b, walls, fences)
+
+    # Outer edges: every region edge not shared with another region, roads cut out.
+    edges = []  # (axis, fixed, lo, hi, outward normal)
+    edges += [("z", fx1, fz0, AREAS[1][2], +1), ("z", fx1, AREAS[1][3], fz1, +1)]
+    edges += [("z", fx0, fz0, AREAS[2][2], -1), ("z", fx0, AREAS[2][3], fz1, -1)]
+    edges += [("x", fz1, fx0, AREAS[3][0], +1), ("x", fz1, AREAS[3][1], fx1, +1)]
+    edges += [("x", fz0, fx0, AREAS[4][0], -1), ("x", fz0, AREAS[4][1], fx1, -1)]
+    for k, (x0, x1, z0, z1) in AREAS.items():
+        if k in (1, 2):
+            edges += [("x", z0, x0, x1, -1), ("x", z1, x0, x1, +1)]
+            fixed = x1 if k == 1 else x0
+            for a, b in subtract(z0, z1, [(ROAD_Z - ROAD_HALF, ROAD_Z + ROAD_HALF)]):
+                edges.append(("z", fixed, a, b, +1 if k == 1 else -1))
+        else:
+            edges += [("z", x0, z0, z1, -1), ("z", x1, z0, z1, +1)]
+            edges.append(("x", z1 if k == 3 else z0, x0, x1, +1 if k == 3 else -1))
+    # The roads' corridors out to the end of the road, closed there.
+    for side, start in ((1, AREAS[1][1]), (-1, AREAS[2][0])):
+        end = side * ROAD_END
+        a, b = sorted((start, end))
+        edges.append(("x", ROAD_Z - ROAD_HALF, a, b, -1))
+        edges.append(("x", ROAD_Z + ROAD_HALF, a, b, +1))
+        edges.append(("z", end, ROAD_Z - ROAD_HALF, ROAD_Z + ROAD_HALF, side))
+
+    # The lake: the south-east side of the farm, beyond the pond, is water.
+    lake = (6.0, 80.0, -40.0, -9.4)
+
+    for i, (axis, fixed, lo, hi, nrm) in enumerate(edges):
+        if axis == "x":
+            walls.append(wall(f"Edge{i}", lo, fixed + nrm * 0.3, hi, fixed + nrm * 0.3))
+        else:
+            walls.append(wall(f"Edge{i}", fixed + nrm * 0.3, lo, fixed + nrm * 0.3, hi))
+        # Two ragged rows of trees just outside the edge (none on the lake's shore).
+        length = hi - lo
+        for row in range(2):
+            n = max(1, int(length / 1.7))
+            for j in range(n):
+                t = lo + (j + rng.uniform(0.2, 0.8)) * length / n
+                d = 0.7 + row * 1.5 + rng.uniform(-0.2, 0.3)
+                if axis == "x":
+                    x, z = t, fixed + nrm * d
+                else:
+                    x, z = fixed + nrm * d, t
+                if inside_any(x, z, 0.3):
+                    continue
+                if lake[0] < x < lake[1] and lake[2] < z < lake[3]:
+                    continue
+                if nrm < 0 and axis == "x":
+                    trees.append(tree(f"EdgeBush{len(trees)}", x, z, rng.uniform(1.0, 1.4), low=True))
+                else:
+                    trees.append(tree(f"EdgeTree{len(trees)}", x, z, rng.uniform(0.95, 1.35)))
+
+    # Deep woods: big dark trees out to beyond what the camera sees, thinner with distance.
+    deep = []
+    step = 3.4
+    ix = 0
+    x = -ROAD_END - 36
+    while x <= ROAD_END + 36:
+        iz = 0
+        z = -34.0
+        while z <= 70:
+            px, pz = x + rng.uniform(-1.1, 1.1), z + rng.uniform(-1.1, 1.1)
+            in_lake = lake[0] - 1 < px < lake[1] and lake[2] < pz < lake[3] + 0.5
+            # Nothing tall in the ten units south of a walkable place: the camera looks from there.
+            shades = any(inside_any(px, pz + k, 1.0) for k in (2, 4, 6, 8, 10))
+            if not inside_any(px, pz, 3.0) and not in_lake and not shades:
+                near = inside_any(px, pz, 12)
+                # Past a dozen units only every other tree, taller, still closing the view.
+                if near:
+                    deep.append(tree(f"Deep{len(deep)}", px, pz, rng.uniform(1.6, 2.4), True))
+                elif ix % 2 == 0 and iz % 2 == 0 and inside_any(px, pz, 36):
+                    deep.append(tree(f"Deep{len(deep)}", px, pz, rng.uniform(4.5, 6.5), True))
+            z += step
+            iz += 1
+        x += step
+        ix += 1
+
+    # Ground past the farm: grass under the areas and roads, dark woods floor everywhere else.
+    ground = []
+    for k, (x0, x1, z0, z1) in AREAS.items():
+        ground.append({"name": f"Area{k}Grass", "position": r3([(x0 + x1) / 2, -0.005, (z0 + z1) / 2]),
+                       "components": [{"type": "MeshRenderer", "fields": {
+                           "material": "grass2", "size": r3([x1 - x0 + 2, 0, z1 - z0 + 2]), "sortingOrder": -1}}]})
+    for side in (1, -1):
+        a = AREAS[1][1] if side == 1 else AREAS[2][0]
+        cx = (a + side * ROAD_END) / 2
+        ground.append({"name": "RoadVerge" + ("East" if side == 1 else "West"),
+                       "position": r3([cx, -0.004, ROAD_Z]),
+                       "components": [{"type": "MeshRenderer", "fields": {
+                           "material": "grass2", "size": r3([abs(ROAD_END - abs(a)) + 4, 0, 5]), "sortingOrder": -1}}]})
+        ground.append({"name": "RoadFar" + ("East" if side == 1 else "West"),
+                       "position": r3([side * 85, 0.012, ROAD_Z]),
+                       "components": [{"type": "MeshRenderer", "fields": {
+                           "material": "path", "size": [32, 0, 1.6], "sortingOrder": 1}}]})
+    # Woods floor in big pieces (lights rarely reach it, so it stays a few quads).
+    for i, (x0, x1, z0, z1) in enumerate([(-130, 130, -70, -20), (-130, 130, 30, 110),
+                                          (-130, -30, -20, 30), (30, 130, -20, 30), (-30, 30, -20, 30)]):
+        ground.append({"name": f"WoodsFloor{i}", "position": r3([(x0 + x1) / 2, -0.02, (z0 + z1) / 2]),
+                       "components": [{"type": "MeshRenderer", "fields": {
+                           "material": "grass3", "size": r3([x1 - x0, 0, z1 - z0]), "sortingOrder": -2}}]})
+    ground.append({"name": "Lake", "position": r3([(lake[0] + lake[1]) / 2, 0.01, (lake[2] + lake[3]) / 2]),
+                   "components": [{"type": "MeshRenderer", "fields": {
+                       "material": "water", "size": r3([lake[1] - lake[0], 0, lake[3] - lake[2]]), "sortingOrder": 1}},
+                       {"type": "matScroll", "fields": {"ScrollX": 0.01, "ScrollY": 0.006}}]})
+    walls.append(wall("LakeShore", lake[0], lake[3] - 0.2, lake[1], lake[3] - 0.2))
+    return walls, fences, trees, deep, ground
+
+
+def main():
+    scene = json.load(open(SCENE))
+    objs = scene["objects"]
+    walls, fences, trees, deep, ground = build()
+    names = {o["name"] for o in objs}
+    for n in ("Edges", "DeepWoods"):
+        if n in names:
+            objs[:] = [o for o in objs if o["name"] != n]
+    g = next(o for o in objs if o["name"] == "Ground")
+    keep = {c["name"] for c in ground}
+    g["children"] = [c for c in g["children"] if c["name"] not in keep] + ground
+    i = next(i for i, o in enumerate(objs) if o["name"] == "Woods")
+    objs.insert(i + 1, {"name": "Edges", "children": walls + fences + trees})
+    objs.insert(i + 2, {"name": "DeepWoods", "children": deep})
+    # Dirt paths from each area's gates to its plots.
+    paths = [("Area1Path", 25.5, 9, 9, 1.4), ("Area2Path", -23.0, 9, 11, 1.4),
+             ("Area3PathWest", -2.5, 21.25, 1.4, 5.5), ("Area3PathEast", 10, 21.25, 1.4, 5.5),
+             ("Area3PathCross", 3.75, 24, 13.9, 1.4),
+             ("Area4PathWest", -6, -11.2, 1.4, 3.6), ("Area4PathEast", -0.5, -11.2, 1.4, 3.6),
+             ("Area4PathCross", -3.25, -13, 6.9, 1.4)]
+    g["children"] = [c for c in g["children"] if c["name"] not in {q[0] for q in paths}]
+    for name, x, z, sx, sz in paths:
+        g["children"].append({"name": name, "position": r3([x, 0.012, z]), "components": [
+            {"type": "MeshRenderer", "fields": {"material": "path", "size": r3([sx, 0, sz]), "sortingOrder": 1}}]})
+    # Lantern posts by the gates and in the areas; the shop's lantern purchase lights them with the others.
+    posts = [(19.3, -3.4), (19.3, 11), (-15.8, -3.4), (-15.8, 11), (4, 17.2), (-3.25, -8.2),
+             (24.6, 5.6), (-24.4, 5.6), (0.8, 25.2), (-7.6, -14)]
+    lanterns = next(o for o in objs if o["name"] == "FarmLanterns")
+    base = [c for c in lanterns["children"] if c["name"] in ("Post1", "Post2", "Post3")]
+    template = base[0]
+    lanterns["children"] = base
+    shop = next(k for c in next(o for o in objs if o["name"] == "Cabin")["children"] if c["name"] == "Workbench"
+                for k in c["components"] if k["type"] == "shopManager")["fields"]
+    shop["lanterns"] = [x for x in shop["lanterns"] if not x.startswith("FarmLanterns/Post") or
+                        x.split("/")[1] in ("Post1", "Post2", "Post3")]
+    shop["lanternsOn"] = [x for x in shop["lanternsOn"] if x.split("/")[1] in ("Post1", "Post2", "Post3")]
+    for i, (x, z) in enumerate(posts, start=4):
+        post = json.loads(json.dumps(template))
+        post["name"] = f"Post{i}"
+        post["position"] = r3([x, 0, z])
+        lanterns["children"].append(post)
+        shop["lanterns"].append(f"FarmLanterns/Post{i}/Lit")
+        shop["lanternsOn"].append(f"FarmLanterns/Post{i}/Lit")
+
+    # The plots of kinds 2..5 stand in the areas behind gates 1..4.
+    rows = {2: (26.0, 4.0), 3: (-27.2, 4.0), 4: (1.9, 26.0), 5: (-6.2, -15.0)}
+    field = next(o for o in objs if o["name"] == "Field")
+    plots = next(c for c in field["children"] if c["name"] == "Plots")
+    for c in plots["children"]:
+        kind, n = c["name"][4:].split("_")
+        if int(kind) in rows:
+            x0, z = rows[int(kind)]
+            c["position"] = r3([x0 + 1.4 * (int(n) - 1), 0, z])
+    json.dump(scene, open(SCENE, "w"), indent=1)
+    print(f"{len(walls)} walls, {len(fences)} fence pieces, {len(trees)} edge trees, {len(deep)} deep trees",
+          file=sys.stderr)
+
+
+main()
