@@ -11,7 +11,6 @@
 #include <vector>
 
 #ifdef DUSK_HAS_DESKTOP
-#include "app/DemoScene.cpp"  // the demo scene registers itself
 #include "platform/core/Log.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Gl.h"

@@ -9,15 +9,23 @@ SCENE = "assets/scenes/Game.json"
 # Walkable regions (x0, x1, z0, z1): the farm, then the areas behind gates 1..4.
 FARM = (-17.5, 21.0, -9.4, 18.5)
 AREAS = {
-    1: (21.0, 36.0, -7.0, 14.0),   # east, kind 2
-    2: (-32.0, -17.5, -7.0, 14.0), # west, kind 3
-    3: (-9.0, 17.0, 18.5, 32.0),   # north, kind 4
-    4: (-12.0, 6.0, -22.0, -9.4),  # south, kind 5
+    1: (-22.0, -9.5, -22.0, -9.4),   # south-west, kind 2, gates on its north side
+    2: (-9.5, 6.0, -22.0, -9.4),     # south, kind 3
+    3: (-32.0, -17.5, 1.4, 18.5),    # west, kind 4, gates on its east side
+    4: (21.0, 36.0, 1.4, 18.5),      # east, kind 5, gates on its west side
 }
+# Gate centres (axis of the fence line, position along it): the gates' own wings fill +-4 there.
+GATES = {1: [("x", -9.4, -17.0), ("x", -9.4, -12.0)], 2: [("x", -9.4, -7.0), ("x", -9.4, -2.0)],
+         3: [("z", -17.5, 5.0), ("z", -17.5, 12.0)], 4: [("z", 21.0, 5.0), ("z", 21.0, 12.0)]}
+# Which way each area lies from its gates.
+AREA_SIDE = {1: -1, 2: -1, 3: -1, 4: +1}
 ROAD_Z = -1.4
 ROAD_HALF = 1.6
 ROAD_END = 80.0
-GATE_HALF = 4.0  # a gate with its fence wings covers this much either side
+GATE_HALF = 4.0
+# The roads leave the farm itself: east from x = 21, west from x = -17.5.
+ROADS = [(FARM[1], ROAD_END), (-ROAD_END, FARM[0])]
+LAKE = (6.0, 80.0, -40.0, -9.4)
 
 rng = random.Random(15)
 
@@ -79,60 +87,81 @@ def tree(name, x, z, s, dark=False, low=False):
             "components": [{"type": "SpriteRenderer", "fields": f}]}
 
 
+def regions():
+    return [FARM] + [AREAS[k] for k in sorted(AREAS)]
+
+
+def region_of(x, z):
+    for i, (x0, x1, z0, z1) in enumerate(regions()):
+        if x0 < x < x1 and z0 < z < z1:
+            return i
+    return None
+
+
+def on_road(x, z, margin=0.0):
+    return abs(z - ROAD_Z) < ROAD_HALF + margin and any(a - margin <= x <= b + margin for a, b in ROADS)
+
+
 def inside_any(x, z, margin):
-    regs = [FARM] + list(AREAS.values())
-    for x0, x1, z0, z1 in regs:
+    for x0, x1, z0, z1 in regions():
         if x0 - margin < x < x1 + margin and z0 - margin < z < z1 + margin:
             return True
-    if abs(z - ROAD_Z) < ROAD_HALF + margin and (x > AREAS[1][1] - 1 or x < AREAS[2][0] + 1) and abs(x) < ROAD_END + 2:
-        return True
-    return False
+    return on_road(x, z, margin)
+
+
+def runs(items):
+    """Consecutive equal classes merged: [(cls, lo, hi)]."""
+    out = []
+    for cls, lo, hi in items:
+        if out and out[-1][0] == cls and abs(out[-1][2] - lo) < 1e-6:
+            out[-1] = (cls, out[-1][1], hi)
+        else:
+            out.append((cls, lo, hi))
+    return out
 
 
 def build():
     walls, fences, trees = [], [], []
-    # Fences between the farm and each area, open at its two gates.
-    gates = {1: [-1.4, 9.0], 2: [-1.4, 9.0], 3: [-2.5, 10.0], 4: [-6.0, -0.5]}
-    fx0, fx1, fz0, fz1 = FARM
-    shared = {1: ("z", fx1, AREAS[1][2], AREAS[1][3]), 2: ("z", fx0, AREAS[2][2], AREAS[2][3]),
-              3: ("x", fz1, AREAS[3][0], AREAS[3][1]), 4: ("x", fz0, AREAS[4][0], AREAS[4][1])}
-    for k, (axis, fixed, lo, hi) in shared.items():
-        holes = [(g - GATE_HALF, g + GATE_HALF) for g in gates[k]]
-        for i, (a, b) in enumerate(subtract(lo, hi, holes)):
-            fence_run(f"Fence{k}_{i}", axis, fixed, a, b, walls, fences)
-
-    # Outer edges: every region edge not shared with another region, roads cut out.
-    edges = []  # (axis, fixed, lo, hi, outward normal)
-    edges += [("z", fx1, fz0, AREAS[1][2], +1), ("z", fx1, AREAS[1][3], fz1, +1)]
-    edges += [("z", fx0, fz0, AREAS[2][2], -1), ("z", fx0, AREAS[2][3], fz1, -1)]
-    edges += [("x", fz1, fx0, AREAS[3][0], +1), ("x", fz1, AREAS[3][1], fx1, +1)]
-    edges += [("x", fz0, fx0, AREAS[4][0], -1), ("x", fz0, AREAS[4][1], fx1, -1)]
-    for k, (x0, x1, z0, z1) in AREAS.items():
-        if k in (1, 2):
-            edges += [("x", z0, x0, x1, -1), ("x", z1, x0, x1, +1)]
-            fixed = x1 if k == 1 else x0
-            for a, b in subtract(z0, z1, [(ROAD_Z - ROAD_HALF, ROAD_Z + ROAD_HALF)]):
-                edges.append(("z", fixed, a, b, +1 if k == 1 else -1))
-        else:
-            edges += [("z", x0, z0, z1, -1), ("z", x1, z0, z1, +1)]
-            edges.append(("x", z1 if k == 3 else z0, x0, x1, +1 if k == 3 else -1))
+    edges = []  # (axis, fixed, lo, hi, outward sign) of the outer boundary
+    regs = regions()
+    for ri, (x0, x1, z0, z1) in enumerate(regs):
+        sides = [("x", z0, x0, x1, -1), ("x", z1, x0, x1, +1), ("z", x0, z0, z1, -1), ("z", x1, z0, z1, +1)]
+        for axis, fixed, lo, hi, nrm in sides:
+            cells, n = [], max(1, int(round((hi - lo) / 0.25)))
+            for j in range(n):
+                a, b = lo + (hi - lo) * j / n, lo + (hi - lo) * (j + 1) / n
+                m = (a + b) / 2
+                px, pz = (m, fixed + nrm * 0.3) if axis == "x" else (fixed + nrm * 0.3, m)
+                other = region_of(px, pz)
+                if on_road(px, pz):
+                    cls = "open"
+                elif other is None:
+                    cls = "wall"
+                elif other < ri:
+                    cls = "open"  # the other region draws the shared line
+                else:
+                    gated = [g for k, gl in GATES.items() for g in gl if g[0] == axis and abs(g[1] - fixed) < 0.01]
+                    cls = "open" if any(abs(m - g[2]) < GATE_HALF for g in gated) else "fence"
+                cells.append((cls, a, b))
+            for cls, a, b in runs(cells):
+                if cls == "wall":
+                    edges.append((axis, fixed, a, b, nrm))
+                elif cls == "fence":
+                    fence_run(f"Fence{len(walls)}", axis, fixed, a, b, walls, fences)
     # The roads' corridors out to the end of the road, closed there.
-    for side, start in ((1, AREAS[1][1]), (-1, AREAS[2][0])):
-        end = side * ROAD_END
-        a, b = sorted((start, end))
+    for a, b in ROADS:
         edges.append(("x", ROAD_Z - ROAD_HALF, a, b, -1))
         edges.append(("x", ROAD_Z + ROAD_HALF, a, b, +1))
-        edges.append(("z", end, ROAD_Z - ROAD_HALF, ROAD_Z + ROAD_HALF, side))
+        end = b if b > 0 else a
+        edges.append(("z", end, ROAD_Z - ROAD_HALF, ROAD_Z + ROAD_HALF, 1 if end > 0 else -1))
 
-    # The lake: the south-east side of the farm, beyond the pond, is water.
-    lake = (6.0, 80.0, -40.0, -9.4)
-
+    lake = LAKE
     for i, (axis, fixed, lo, hi, nrm) in enumerate(edges):
         if axis == "x":
             walls.append(wall(f"Edge{i}", lo, fixed + nrm * 0.3, hi, fixed + nrm * 0.3))
         else:
             walls.append(wall(f"Edge{i}", fixed + nrm * 0.3, lo, fixed + nrm * 0.3, hi))
-        # Two ragged rows of trees just outside the edge (none on the lake's shore).
+        # Two ragged rows of trees just outside the edge (bushes on south sides, none in the lake).
         length = hi - lo
         for row in range(2):
             n = max(1, int(length / 1.7))
@@ -183,17 +212,14 @@ def build():
         ground.append({"name": f"Area{k}Grass", "position": r3([(x0 + x1) / 2, -0.005, (z0 + z1) / 2]),
                        "components": [{"type": "MeshRenderer", "fields": {
                            "material": "grass2", "size": r3([x1 - x0 + 2, 0, z1 - z0 + 2]), "sortingOrder": -1}}]})
-    for side in (1, -1):
-        a = AREAS[1][1] if side == 1 else AREAS[2][0]
-        cx = (a + side * ROAD_END) / 2
-        ground.append({"name": "RoadVerge" + ("East" if side == 1 else "West"),
-                       "position": r3([cx, -0.004, ROAD_Z]),
+    for name, (a, b) in zip(("East", "West"), ROADS):
+        ground.append({"name": "RoadVerge" + name, "position": r3([(a + b) / 2, -0.004, ROAD_Z]),
                        "components": [{"type": "MeshRenderer", "fields": {
-                           "material": "grass2", "size": r3([abs(ROAD_END - abs(a)) + 4, 0, 5]), "sortingOrder": -1}}]})
-        ground.append({"name": "RoadFar" + ("East" if side == 1 else "West"),
-                       "position": r3([side * 85, 0.012, ROAD_Z]),
+                           "material": "grass2", "size": r3([b - a + 4, 0, 5]), "sortingOrder": -1}}]})
+        far = b if b > 0 else a
+        ground.append({"name": "RoadFar" + name, "position": r3([far - 7 * (1 if far > 0 else -1), 0.012, ROAD_Z]),
                        "components": [{"type": "MeshRenderer", "fields": {
-                           "material": "path", "size": [32, 0, 1.6], "sortingOrder": 1}}]})
+                           "material": "path", "size": [16, 0, 1.6], "sortingOrder": 1}}]})
     # Woods floor in big pieces (lights rarely reach it, so it stays a few quads).
     for i, (x0, x1, z0, z1) in enumerate([(-130, 130, -70, -20), (-130, 130, 30, 110),
                                           (-130, -30, -20, 30), (30, 130, -20, 30), (-30, 30, -20, 30)]):
@@ -223,18 +249,25 @@ def main():
     objs.insert(i + 1, {"name": "Edges", "children": walls + fences + trees})
     objs.insert(i + 2, {"name": "DeepWoods", "children": deep})
     # Dirt paths from each area's gates to its plots.
-    paths = [("Area1Path", 25.5, 9, 9, 1.4), ("Area2Path", -23.0, 9, 11, 1.4),
-             ("Area3PathWest", -2.5, 21.25, 1.4, 5.5), ("Area3PathEast", 10, 21.25, 1.4, 5.5),
-             ("Area3PathCross", 3.75, 24, 13.9, 1.4),
-             ("Area4PathWest", -6, -11.2, 1.4, 3.6), ("Area4PathEast", -0.5, -11.2, 1.4, 3.6),
-             ("Area4PathCross", -3.25, -13, 6.9, 1.4)]
+    paths = []
+    for k, gl in GATES.items():
+        (ax, fixed, g1), (_, _, g2) = gl
+        sd = AREA_SIDE[k]
+        if ax == "x":  # gates on a south or north line: paths run into the area, then across
+            paths += [(f"Area{k}Path1", g1, fixed + sd * 1.8, 1.4, 3.6),
+                      (f"Area{k}Path2", g2, fixed + sd * 1.8, 1.4, 3.6),
+                      (f"Area{k}PathCross", (g1 + g2) / 2, fixed + sd * 3.6, abs(g2 - g1) + 1.4, 1.4)]
+        else:  # gates on a west or east line
+            paths += [(f"Area{k}Path1", fixed + sd * 1.8, g1, 3.6, 1.4),
+                      (f"Area{k}Path2", fixed + sd * 1.8, g2, 3.6, 1.4),
+                      (f"Area{k}PathCross", fixed + sd * 3.6, (g1 + g2) / 2, 1.4, abs(g2 - g1) + 1.4)]
     g["children"] = [c for c in g["children"] if c["name"] not in {q[0] for q in paths}]
     for name, x, z, sx, sz in paths:
         g["children"].append({"name": name, "position": r3([x, 0.012, z]), "components": [
             {"type": "MeshRenderer", "fields": {"material": "path", "size": r3([sx, 0, sz]), "sortingOrder": 1}}]})
     # Lantern posts by the gates and in the areas; the shop's lantern purchase lights them with the others.
-    posts = [(19.3, -3.4), (19.3, 11), (-15.8, -3.4), (-15.8, 11), (4, 17.2), (-3.25, -8.2),
-             (24.6, 5.6), (-24.4, 5.6), (0.8, 25.2), (-7.6, -14)]
+    posts = [(-14.5, -8.2), (-4.5, -8.2), (-16.3, 8.5), (19.7, 8.5), (19.3, -3.4), (-15.8, -3.4),
+             (-14.5, -14.2), (-4.5, -14.2), (-22.2, 8.5), (26.2, 10.2)]
     lanterns = next(o for o in objs if o["name"] == "FarmLanterns")
     base = [c for c in lanterns["children"] if c["name"] in ("Post1", "Post2", "Post3")]
     template = base[0]
@@ -253,7 +286,7 @@ def main():
         shop["lanternsOn"].append(f"FarmLanterns/Post{i}/Lit")
 
     # The plots of kinds 2..5 stand in the areas behind gates 1..4.
-    rows = {2: (26.0, 4.0), 3: (-27.2, 4.0), 4: (1.9, 26.0), 5: (-6.2, -15.0)}
+    rows = {2: (-16.6, -15.6), 3: (-6.6, -15.6), 4: (-28.6, 8.5), 5: (26.0, 8.5)}
     field = next(o for o in objs if o["name"] == "Field")
     plots = next(c for c in field["children"] if c["name"] == "Plots")
     for c in plots["children"]:
@@ -261,6 +294,16 @@ def main():
         if int(kind) in rows:
             x0, z = rows[int(kind)]
             c["position"] = r3([x0 + 1.4 * (int(n) - 1), 0, z])
+    # Gates 3 on the west line, gates 4 on the east line, all off the roads and the ghoul's ways.
+    gates = next(o for o in objs if o["name"] == "Gates")
+    for c in gates["children"]:
+        k, n = int(c["name"][4]), int(c["name"][6])
+        ax, fixed, along = GATES[k][n - 1]
+        c["position"] = r3([along, 0, fixed] if ax == "x" else [fixed, 0, along])
+        if ax == "z":
+            c["rotation"] = [0, 90, 0]
+        else:
+            c.pop("rotation", None)
     json.dump(scene, open(SCENE, "w"), indent=1)
     print(f"{len(walls)} walls, {len(fences)} fence pieces, {len(trees)} edge trees, {len(deep)} deep trees",
           file=sys.stderr)

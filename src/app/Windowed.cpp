@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/display/WindowState.h"
 #include "platform/scenes/ArtAssets.h"
 #include "platform/scenes/SceneFile.h"
 #endif
@@ -114,6 +116,10 @@ int runWindowed(const AppOptions& options) {
             break;
         }
         desk.present(engine);
+        // The player's cap spares battery and heat; a screenshot run goes as fast as it can.
+        if (const int cap = WindowState::frameRateCap(); cap > 0 && !shooting)
+            std::this_thread::sleep_until(
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap)));
     }
     if (shooting && engine.quitRequested() && engine.time().realtime() + 1e-9 < shootAt) {
         std::fprintf(stderr, "dusk-acre: the game ended before %.2f s; no screenshot\n", shootAt);

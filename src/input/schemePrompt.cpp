@@ -44,7 +44,10 @@ void schemePrompt::write(int scheme) {
     shown_ = scheme;
     Action a;
     if (!actionNamed(action, a)) return;
-    label->text = before + promptTag(a, scheme) + after;
+    // Pause has no glyph: its key is named, as the skip prompt names it.
+    const std::string shown =
+        a == Action::Pause ? (validScheme(scheme) == 0 ? "[ESC]" : "[START]") : promptTag(a, scheme);
+    label->text = before + shown + after;
 }
 
 }  // namespace dusk

@@ -13,7 +13,7 @@ class Text;
 
 class schemePrompt : public Behaviour {
 public:
-    std::string action = "Interact";  // Move, Run, Interact, Plant, Water or Lantern
+    std::string action = "Interact";  // Move, Run, Interact, Plant, Water, Lantern or Pause
     std::string before, after;
     Ref<Text> label;  // this object's own label when not set
 

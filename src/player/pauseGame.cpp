@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/display/WindowState.h"
 #include "platform/ui/UI.h"
 #include "player/playerController.h"
 
@@ -39,6 +40,7 @@ void pauseGame::reflect(FieldVisitor& v) {
 }
 
 void pauseGame::start() {
+    backgroundedSeen_ = WindowState::backgroundedCount();
     // The menu's own sounds are heard over the paused game.
     for (const Ref<AudioSource>* s : {&button1, &button2, &button3, &button4, &openPause, &closePause})
         if (*s) (*s)->ignoreListenerPause = true;
@@ -54,6 +56,11 @@ void pauseGame::update() {
             gameResume();
         else
             gamePause();
+    }
+    // The window went to the background: the game waits as if the player had paused it.
+    if (const long n = WindowState::backgroundedCount(); n != backgroundedSeen_) {
+        backgroundedSeen_ = n;
+        if (!isPaused && !shopIsOpen && !wardrobeOpen && !recyclerOpen && !dead) gamePause();
     }
     // 2. The flag outlives the shop by 0.3 s, so the press that closes the shop does not pause.
     if (shopManager && shopManager->isOpen) {

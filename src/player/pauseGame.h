@@ -35,6 +35,7 @@ public:
 
 private:
     InvokeHandle clearShopIsOpen_;
+    long backgroundedSeen_ = 0;
 };
 
 }  // namespace dusk

@@ -37,6 +37,24 @@ TEST(SchemePrompt, ShowsTheActionsGlyphsOfTheChosenSchemeAndFollowsAChange) {
     }
 }
 
+TEST(SchemePrompt, ThePauseKeyIsNamedForTheScheme) {
+    test::TempDir dir;
+    test::Harness h;
+    Prefs prefs(dir.path() / "prefs");
+    h.engine->prefs = &prefs;
+    GameObject* o = h.engine->create("Hint");
+    auto* text = o->addComponent<Text>();
+    auto* prompt = o->addComponent<schemePrompt>();
+    prompt->action = "Pause";
+    prompt->after = " resume";
+    h.engine->activateNow(o);
+    h.frames(1);
+    EXPECT_EQ(text->text, "[ESC] resume");
+    prefs.setInt("SelectedOption", 2);
+    h.frames(1);
+    EXPECT_EQ(text->text, "[START] resume");
+}
+
 TEST(SchemePrompt, AnUnknownActionIsNamedOnceAndTheLabelKept) {
     test::Harness h;
     GameObject* o = h.engine->create("Hint");

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/core/Engine.h"
-#include "platform/scenes/NearestName.h"
+#include "platform/core/NearestName.h"
 #include "platform/scenes/SceneFile.h"
 #include "support/Harness.h"
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/NearestName.h"
 #include "platform/core/ReadFile.h"
 #include "platform/scenes/FieldJson.h"
-#include "platform/scenes/NearestName.h"
 
 namespace dusk {
 namespace {

@@ -1,12 +1,12 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {
@@ -39,8 +39,14 @@ Engine::Engine() {
     for (auto& f : systemFactories()) systems_.push_back(f.make());
 }
 
+size_t Engine::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Engine::~Engine() {
     destroying_ = true;
+    systemSlots_.clear();
     // Children go with their roots; destroy everything while systems still exist.
     for (auto& o : objects_)
         if (!o->parent()) doomed_.emplace_back(o.get());
@@ -181,8 +187,6 @@ void Engine::endStep() {
 }
 
 void Engine::unloadSceneObjects() {
-    // What outlives a run is on disk before the next scene starts.
-    if (prefs) prefs->save();
     for (auto& o : objects_)
         if (!o->parent() && !o->persistent) doomed_.emplace_back(o.get());
     const int depth = stepDepth_;

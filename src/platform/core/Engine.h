@@ -150,9 +150,17 @@ public:
     void removeInputSource(InputSource* source) { std::erase(inputSources_, source); }
     template <class T>
     T* system() const {
+        // The systems are made once with the engine, so each type is looked up once:
+        // audio sources and UI elements ask for theirs many times a frame.
+        static const size_t slot = nextSystemSlot();
+        if (slot < systemSlots_.size() && systemSlots_[slot].known) return static_cast<T*>(systemSlots_[slot].system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (destroying_) return found;  // systems are going away: no caching
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = {true, found};
+        return found;
     }
     template <class T>
     Registry<T>& registry() {
@@ -220,6 +228,12 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneList> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
+    struct SystemSlot {
+        bool known = false;
+        void* system = nullptr;
+    };
+    mutable std::vector<SystemSlot> systemSlots_;  // by system type, filled on first ask
+    static size_t nextSystemSlot();
     std::vector<InputSource*> inputSources_;
     std::map<std::type_index, std::unique_ptr<RegistryHolderBase>> registries_;
 

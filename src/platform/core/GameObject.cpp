@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <atomic>
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 
@@ -26,26 +28,55 @@ GameObject* GameObject::root() {
     return o;
 }
 
+namespace {
+// One counter for every object, so a stamp never repeats even when an object is remade at the same address.
+uint64_t nextTransformStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 const Mat3& GameObject::localMatrix() const {
     if (!localMatrixValid_ || !(cachedAngles_ == localEulerAngles) || !(cachedScale_ == localScale)) {
         localMatrix_ = Mat3::rotationEuler(localEulerAngles) * Mat3::scale(localScale);
         cachedAngles_ = localEulerAngles;
         cachedScale_ = localScale;
         localMatrixValid_ = true;
+        localMatrixStamp_ = nextTransformStamp();
     }
     return localMatrix_;
 }
 
-void GameObject::worldTransform(Vec3& position, Mat3& matrix) const {
-    const GameObject* chain[64];
-    int n = 0;
-    for (const GameObject* o = this; o && n < 64; o = o->parent_) chain[n++] = o;
-    position = chain[n - 1]->localPosition;
-    matrix = chain[n - 1]->localMatrix();
-    for (int i = n - 2; i >= 0; --i) {
-        position += matrix * chain[i]->localPosition;
-        matrix = matrix * chain[i]->localMatrix();
+void GameObject::refreshWorld() const {
+    uint64_t parentStamp = 0;
+    if (parent_) {
+        parent_->refreshWorld();
+        parentStamp = parent_->worldStamp_;
     }
+    const Mat3& local = localMatrix();
+    if (worldStamp_ != 0 && worldParent_ == parent_ && worldParentStamp_ == parentStamp &&
+        worldLocalMatrixStamp_ == localMatrixStamp_ && worldLocalPosition_ == localPosition)
+        return;
+    // The same products, in the same order, as walking down from the root.
+    if (parent_) {
+        worldPosition_ = parent_->worldPosition_;
+        worldPosition_ += parent_->worldMatrix_ * localPosition;
+        worldMatrix_ = parent_->worldMatrix_ * local;
+    } else {
+        worldPosition_ = localPosition;
+        worldMatrix_ = local;
+    }
+    worldParent_ = parent_;
+    worldParentStamp_ = parentStamp;
+    worldLocalMatrixStamp_ = localMatrixStamp_;
+    worldLocalPosition_ = localPosition;
+    worldStamp_ = nextTransformStamp();
+}
+
+void GameObject::worldTransform(Vec3& position, Mat3& matrix) const {
+    refreshWorld();
+    position = worldPosition_;
+    matrix = worldMatrix_;
 }
 
 Mat3 GameObject::worldMatrix() const {

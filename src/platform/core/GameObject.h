@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: name, tag, transform (local position, rotation angles in
 // degrees, local scale, parent), shown/hidden and the components they carry.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,26 @@ private:
     mutable Mat3 localMatrix_;
     mutable Vec3 cachedAngles_{}, cachedScale_{1, 1, 1};
     mutable bool localMatrixValid_ = false;
+    mutable uint64_t localMatrixStamp_ = 0;  // rises each time localMatrix_ is remade
+
+public:
+    // Rises each time this object's world transform is remade; unchanged means nothing up the chain moved.
+    uint64_t worldStamp() const {
+        refreshWorld();
+        return worldStamp_;
+    }
+
+private:
+    // World position and matrix, remade only when this object's local transform, its parent
+    // or the parent's own world transform changed (checked up the chain, never multiplied).
+    void refreshWorld() const;
+    mutable Vec3 worldPosition_{};
+    mutable Mat3 worldMatrix_{};
+    mutable uint64_t worldStamp_ = 0;  // 0: not made yet
+    mutable const GameObject* worldParent_ = nullptr;
+    mutable uint64_t worldParentStamp_ = 0;
+    mutable uint64_t worldLocalMatrixStamp_ = 0;
+    mutable Vec3 worldLocalPosition_{};
 };
 
 }  // namespace dusk

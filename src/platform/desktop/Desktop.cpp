@@ -19,6 +19,7 @@
 #include "platform/desktop/KeyMap.h"
 #include "platform/desktop/Png.h"
 #include "platform/display/Display.h"
+#include "platform/display/WindowState.h"
 #include "platform/ui/UI.h"
 
 namespace dusk::desktop {
@@ -202,12 +203,8 @@ bool Desktop::open(const DesktopConfig& config, std::string& error) {
         return false;
     }
     keepGlDriverLoaded();
-    // Vsync on unless measuring; adaptive first, then plain.
-    if (config.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    vsyncOn_ = !(config.vsync && WindowState::vsync());  // forces the first apply
+    applyVsync();
     SDL_GL_GetDrawableSize(win(window_), &width_, &height_);
     if (!renderer_.init(error)) {
         close();
@@ -299,7 +296,13 @@ void Desktop::poll(Engine& e, InputState& input) {
                     // Keys held while the window loses focus would otherwise stay down.
                     feed_.releaseKeyboard(input);
                     touch_.releaseAll();
+                    WindowState::reportBackgrounded();
+                } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    WindowState::reportBackgrounded();
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                WindowState::reportBackgrounded();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -368,6 +371,18 @@ void Desktop::poll(Engine& e, InputState& input) {
     }
 }
 
+void Desktop::applyVsync() {
+    // Off while measuring (--no-vsync) whatever the player chose; adaptive first, then plain.
+    const bool want = config_.vsync && WindowState::vsync();
+    if (want == vsyncOn_) return;
+    vsyncOn_ = want;
+    if (want) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
 void Desktop::renderOnly(Engine& e) {
     std::vector<Overlay> overlays;
     for (const AdPlaceholder& p : AdSdk::visiblePlaceholders()) {
@@ -399,6 +414,7 @@ void Desktop::present(Engine& e) {
         SDL_SetRelativeMouseMode(in.pointerLock == PointerLock::Locked ? SDL_TRUE : SDL_FALSE);
         appliedLock_ = in.pointerLock;
     }
+    applyVsync();
     renderOnly(e);
     if (pendingShot_) {
         pendingShot_ = false;

@@ -65,6 +65,7 @@ private:
     void updatePointer(Engine& e, InputState& input);
     void applyTouch(InputState& input);
     void saveF12();
+    void applyVsync();  // follows the player's choice (WindowState)
 
     void* window_ = nullptr;
     void* gl_ = nullptr;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<class AlAudio> audio_;
     InputFeed feed_;
     bool pendingShot_ = false;
+    bool vsyncOn_ = false;
     Vec2 mouse_{};
     bool appliedVisible_ = true;
     PointerLock appliedLock_ = PointerLock::None;

@@ -94,7 +94,34 @@ bool Collider::participates() const {
     return o && enabled() && o->activeInHierarchy() && !o->destroyPending();
 }
 
+Vec3 Collider::shapeSize() const {
+    switch (shape()) {
+        case ColliderShape::Sphere:
+            return {static_cast<const SphereCollider*>(this)->radius, 0, 0};
+        case ColliderShape::Capsule: {
+            auto* c = static_cast<const CapsuleCollider*>(this);
+            return {c->radius, c->height, 0};
+        }
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider*>(this)->size;
+    }
+    return {};
+}
+
 Collider::Prism Collider::prism() const {
+    // Remade only when the object (or anything above it) moved, or the shape changed.
+    const uint64_t stamp = gameObject()->worldStamp();
+    const Vec3 size = shapeSize();
+    if (prismStamp_ != stamp || !(prismSize_ == size) || !(prismCenter_ == center)) {
+        prism_ = computePrism();
+        prismStamp_ = stamp;
+        prismSize_ = size;
+        prismCenter_ = center;
+    }
+    return prism_;
+}
+
+Collider::Prism Collider::computePrism() const {
     const GameObject* o = gameObject();
     const Vec3 s = o->lossyScale();
     const Vec3 wc = o->transformPoint(center);
@@ -175,8 +202,10 @@ Vec3 CharacterMover::move(Vec3 motion) {
         // Short sub-steps so a fast frame cannot tunnel through a thin wall.
         const int steps = std::max(1, static_cast<int>(std::ceil(motion.length() / (r * 0.5f))));
         const Vec3 stepMotion = motion / static_cast<float>(steps);
-        for (int i = 0; i < steps; ++i)
-            pos = e.physics().resolve(pos + stepMotion + offset, r, self.yMin, self.yMax, o) - offset;
+        // Nothing else moves during this call, so the solids' shapes are gathered once for every sub-step.
+        const Physics& ph = e.physics();
+        ph.gatherSolids(self.yMin, self.yMax, o);
+        for (int i = 0; i < steps; ++i) pos = ph.resolveAmongGathered(pos + stepMotion + offset, r) - offset;
     } else {
         pos += motion;
     }
@@ -188,15 +217,27 @@ Vec3 CharacterMover::move(Vec3 motion) {
 }
 
 Vec3 Physics::resolve(Vec3 position, float radius, float yMin, float yMax, const GameObject* self) const {
+    gatherSolids(yMin, yMax, self);
+    return resolveAmongGathered(position, radius);
+}
+
+void Physics::gatherSolids(float yMin, float yMax, const GameObject* self) const {
+    solids_.clear();
+    for (Collider* col : colliders_) {
+        if (col->isTrigger || !col->participates()) continue;
+        if (col->gameObject() == self) continue;
+        const Collider::Prism p = col->prism();
+        if (p.yMax < yMin || yMax < p.yMin) continue;
+        solids_.push_back(p);
+    }
+}
+
+Vec3 Physics::resolveAmongGathered(Vec3 position, float radius) const {
     Vec2 c{position.x, position.z};
     // A few passes settle corners where two solids meet.
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
-        for (Collider* col : colliders_) {
-            if (col->isTrigger || !col->participates()) continue;
-            if (col->gameObject() == self) continue;
-            const Collider::Prism p = col->prism();
-            if (p.yMax < yMin || yMax < p.yMin) continue;
+        for (const Collider::Prism& p : solids_) {
             Vec2 push = pushOut(c, radius, p);
             if (push.x != 0 || push.y != 0) {
                 c = c + push * 1.0001f;

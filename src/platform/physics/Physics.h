@@ -56,6 +56,11 @@ protected:
 
 private:
     uint64_t serial_ = 0;
+    Prism computePrism() const;
+    Vec3 shapeSize() const;  // the shape's own fields (box size; radius, height)
+    mutable Prism prism_{};
+    mutable uint64_t prismStamp_ = 0;  // the object's world stamp prism_ was made at; 0: never
+    mutable Vec3 prismSize_{}, prismCenter_{};
 };
 
 class BoxCollider : public Collider {
@@ -139,6 +144,10 @@ private:
     std::vector<Pair> contacts_;  // sorted, last step's overlaps
     uint64_t nextSerial_ = 1;
     Collider* bySerial(uint64_t serial) const;
+    // Solid prisms in the height band, in attach order, for one move's sub-steps and passes.
+    mutable std::vector<Collider::Prism> solids_;
+    void gatherSolids(float yMin, float yMax, const GameObject* self) const;
+    Vec3 resolveAmongGathered(Vec3 position, float radius) const;
 };
 
 // Marks a component type as moving its object as a body (path agent).

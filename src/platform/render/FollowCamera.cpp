@@ -74,9 +74,17 @@ void FollowCamera::step(float dt) {
         return;
     }
     const float c = shakeClock_;
+    envelope *= shakeScale();
     shakeOffset_ = Vec3{std::sin(c * 47.0f), std::sin(c * 61.0f + 1.3f), 0} * (envelope * kShakeDistance);
     shakeRoll_ = std::sin(c * 53.0f + 0.7f) * envelope * kShakeRoll;
 }
+
+namespace {
+float gShakeScale = 1;
+}
+
+void FollowCamera::setShakeScale(float scale) { gShakeScale = std::clamp(scale, 0.0f, 1.0f); }
+float FollowCamera::shakeScale() { return gShakeScale; }
 
 void FollowCamera::reflect(FieldVisitor& v) {
     Component::reflect(v);

@@ -40,6 +40,10 @@ public:
 
     // Adds a shake of the given strength lasting `duration` seconds.
     void addImpulse(float strength, float duration);
+    // How much of every shake is seen (a player setting, 0..1); impulses and
+    // their timing are untouched, only the view's offset and roll scale.
+    static void setShakeScale(float scale);
+    static float shakeScale();
     // Moves towards the target and advances the shake by dt (scaled time).
     void step(float dt);
     // Puts the camera on its target at once.

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/SoundSynth.h"
+#include "platform/core/NearestName.h"
 #include "platform/core/ReadFile.h"
 #include "platform/render/PixelArt.h"
-#include "platform/scenes/NearestName.h"
 
 namespace dusk {
 namespace fs = std::filesystem;

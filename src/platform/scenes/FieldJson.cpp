@@ -6,16 +6,10 @@
 #include <typeindex>
 
 #include "platform/core/Engine.h"
-#include "platform/scenes/NearestName.h"
+#include "platform/core/NearestName.h"
 
 namespace dusk {
 namespace {
-
-std::string shortValue(const Json& j) {
-    std::string s = jsonText(j);
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
 
 struct FieldFailure {
     FieldError error;
@@ -51,13 +45,13 @@ public:
 
     void field(const char* n, bool& v) override {
         if (const Json* j = valueFor(n)) {
-            if (!j->is_boolean()) fail(n, "expected true or false, got " + shortValue(*j));
+            if (!j->is_boolean()) fail(n, "expected true or false, got " + shortJson(*j));
             v = j->get<bool>();
         }
     }
     void field(const char* n, int& v) override {
         if (const Json* j = valueFor(n)) {
-            if (!j->is_number_integer()) fail(n, "expected a whole number, got " + shortValue(*j));
+            if (!j->is_number_integer()) fail(n, "expected a whole number, got " + shortJson(*j));
             bool fits = false;
             if (j->is_number_unsigned())
                 fits = j->get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
@@ -65,7 +59,7 @@ public:
                 const long long x = j->get<long long>();
                 fits = x >= INT_MIN && x <= INT_MAX;
             }
-            if (!fits) fail(n, "whole number out of range: " + shortValue(*j));
+            if (!fits) fail(n, "whole number out of range: " + shortJson(*j));
             v = static_cast<int>(j->get<long long>());
         }
     }
@@ -74,7 +68,7 @@ public:
     }
     void field(const char* n, std::string& v) override {
         if (const Json* j = valueFor(n)) {
-            if (!j->is_string()) fail(n, "expected a string, got " + shortValue(*j));
+            if (!j->is_string()) fail(n, "expected a string, got " + shortJson(*j));
             v = j->get<std::string>();
         }
     }
@@ -100,7 +94,7 @@ public:
             v.reset();
             return;
         }
-        if (!j->is_string()) fail(n, "expected an object path (a string) or null, got " + shortValue(*j));
+        if (!j->is_string()) fail(n, "expected an object path (a string) or null, got " + shortJson(*j));
         v = Ref<GameObject>(object(n, j->get<std::string>()));
     }
     void componentRef(const char* n, ComponentRefSlot& slot) override {
@@ -137,7 +131,7 @@ public:
             }
         } else {
             fail(n, "expected a component reference (\"Path/componentType\" or {\"object\", \"component\"}), got " +
-                        shortValue(*j));
+                        shortJson(*j));
         }
         GameObject* o = object(n, path);
         const std::string wanted = neededType(slot);
@@ -163,7 +157,7 @@ public:
             return;
         }
         const std::string kind = assetKindName(slot.kind());
-        if (!j->is_string()) fail(n, "expected a " + kind + " name, got " + shortValue(*j));
+        if (!j->is_string()) fail(n, "expected a " + kind + " name, got " + shortJson(*j));
         const std::string name = j->get<std::string>();
         const Asset* a = Assets::find(name, slot.kind());
         if (!a) fail(n, "no " + kind + " named \"" + name + "\"" + didYouMean(name, Assets::names(slot.kind())));
@@ -172,7 +166,7 @@ public:
     void list(const char* n, ListSlot& slot) override {
         const Json* j = valueFor(n);
         if (!j) return;
-        if (!j->is_array()) fail(n, "expected a list [ ... ], got " + shortValue(*j));
+        if (!j->is_array()) fail(n, "expected a list [ ... ], got " + shortJson(*j));
         const Json* outer = element_;
         const std::string outerLabel = label_;
         const std::string base = outer ? label_ : std::string(n);
@@ -196,18 +190,18 @@ private:
         throw FieldFailure{{element_ ? label_ : std::string(n), std::move(message)}};
     }
     float real(const char* n, const Json& j) {
-        if (!j.is_number()) fail(n, "expected a number, got " + shortValue(j));
+        if (!j.is_number()) fail(n, "expected a number, got " + shortJson(j));
         const double d = j.get<double>();
         const float f = static_cast<float>(d);
-        if (!std::isfinite(f)) fail(n, "number out of range: " + shortValue(j));
+        if (!std::isfinite(f)) fail(n, "number out of range: " + shortJson(j));
         return f;
     }
     std::vector<float> numbers(const char* n, const Json& j, size_t lo, size_t hi, const char* form) {
         if (!j.is_array() || j.size() < lo || j.size() > hi)
-            fail(n, std::string("expected ") + form + ", got " + shortValue(j));
+            fail(n, std::string("expected ") + form + ", got " + shortJson(j));
         std::vector<float> out;
         for (auto& e : j) {
-            if (!e.is_number()) fail(n, std::string("expected ") + form + " of numbers, got " + shortValue(j));
+            if (!e.is_number()) fail(n, std::string("expected ") + form + " of numbers, got " + shortJson(j));
             out.push_back(real(n, e));
         }
         return out;
@@ -302,6 +296,12 @@ private:
 }  // namespace
 
 std::string jsonText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string shortJson(const Json& j) {
+    std::string s = jsonText(j);
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
 
 namespace {
 

@@ -49,6 +49,8 @@ Json parseSceneJson(std::string_view text, const JsonSceneLimits& limits);
 
 // Compact JSON text; bytes that are not UTF-8 print as U+FFFD instead of throwing.
 std::string jsonText(const Json& j);
+// The same cut to 40 characters ("..." at the end), for messages about bad data.
+std::string shortJson(const Json& j);
 
 // Finds the objects that reference fields name.
 class RefResolver {

@@ -8,10 +8,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NearestName.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenes/FieldJson.h"
-#include "platform/scenes/NearestName.h"
 #include "platform/scenes/SceneFile.h"
 #include "platform/scenes/ScriptInternal.h"
 #include "platform/scenes/StateDump.h"

@@ -7,9 +7,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NearestName.h"
 #include "platform/core/ReadFile.h"
 #include "platform/scenes/FieldJson.h"
-#include "platform/scenes/NearestName.h"
 #include "platform/scenes/SceneList.h"
 
 namespace dusk {
@@ -37,12 +37,6 @@ struct Where {
     add("component", w.component);
     add("field", w.field);
     throw SceneFailure{s + ":" + at + (at.empty() ? " " : ": ") + message};
-}
-
-std::string shortJson(const Json& j) {
-    std::string s = jsonText(j);
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
 }
 
 std::string cleanParseError(const std::exception& e) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 
 namespace dusk {
 
@@ -70,6 +71,8 @@ bool SceneList::loadNow(std::string_view name) {
         log("no scene named \"" + std::string(name) + "\"");
         return false;
     }
+    // What outlives a run is on disk before the next scene starts.
+    if (engine_.prefs) engine_.prefs->save();
     engine_.unloadSceneObjects();
     currentPosition_ = *pos;
     currentName_ = std::string(name);

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/core/NearestName.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/InputState.h"
 #include "platform/scenes/FieldJson.h"
-#include "platform/scenes/NearestName.h"
 #include "platform/scenes/ScenarioScript.h"
 #include "platform/scenes/ScriptInternal.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scenes/NearestName.h"
+#include "platform/core/NearestName.h"
 
 #include <algorithm>
 #include <cctype>
