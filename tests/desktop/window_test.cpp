@@ -109,6 +109,30 @@ TEST_F(WindowTest, PointLightsBrightenWhatIsNearThemOnly) {
     EXPECT_LT(pixel(160, 90)[0], 10);
 }
 
+TEST_F(WindowTest, TheWorldIsDrawnAtItsOwnPixelSizeThenScaledUpWhole) {
+    // Thin stripes: at four window pixels per world pixel every 4x4 block is one colour.
+    std::vector<std::array<uint8_t, 3>> stripes;
+    for (int i = 0; i < 32; ++i) stripes.push_back(i % 2 ? kBlue : kRed);
+    sprite(solid("t_stripes", stripes, 32), {0, -0.5f, 0})->gameObject()->localScale = {2, 1, 1};
+    desk.renderer().worldPixelScale = 4;
+    desk.renderOnly(*h.engine);
+    const auto px = desk.readPixels();
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[((desk.height() - 1 - y) * desk.width() + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    bool red = false, blue = false;
+    for (int bx = 120; bx < 200; bx += 4)
+        for (int dx = 0; dx < 4; ++dx)
+            for (int dy = 0; dy < 4; ++dy) {
+                EXPECT_EQ(at(bx + dx, 88 + dy), at(bx, 88)) << bx + dx << "," << 88 + dy;
+                red |= at(bx, 88)[0] > 150;
+                blue |= at(bx, 88)[2] > 150;
+            }
+    EXPECT_TRUE(red && blue) << "the stripes are still there, only coarser";
+    desk.renderer().worldPixelScale = 0;
+}
+
 TEST_F(WindowTest, ScreenshotWritesAPng) {
     sprite(solid("t_red", {kRed}), {0, -0.5f, 0});
     test::TempDir dir;

@@ -47,6 +47,7 @@ public:
     // RGBA of what was drawn last, bottom row first.
     std::vector<uint8_t> readPixels();
     void renderOnly(Engine& e);
+    Renderer& renderer() { return renderer_; }
 
     bool quitRequested() const { return quit_; }
     void setFullscreen(bool on);

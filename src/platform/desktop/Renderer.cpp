@@ -150,6 +150,34 @@ struct Renderer::Impl {
     GLuint program = 0, uiProgram = 0, vao = 0, vbo = 0, ibo = 0;
     GLuint atlasTex = 0, fontTex = 0, nearestSampler = 0, linearSampler = 0;
     GLint uViewProj = -1, uVignette = -1, uUiViewProj = -1;
+    // The world is drawn at about the art's own pixel density, then scaled up whole.
+    GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
+    int worldW = 0, worldH = 0;
+    void ensureWorldTarget(int w, int h) {
+        if (worldFbo && w == worldW && h == worldH) return;
+        if (!worldFbo) {
+            glGenFramebuffers(1, &worldFbo);
+            glGenTextures(1, &worldColor);
+            glGenRenderbuffers(1, &worldDepth);
+        }
+        worldW = w;
+        worldH = h;
+        glBindTexture(GL_TEXTURE_2D, worldColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindRenderbuffer(GL_RENDERBUFFER, worldDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("renderer: the low-resolution world target is unavailable; drawing at full size");
+            glDeleteFramebuffers(1, &worldFbo);
+            worldFbo = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     int atlasW = 2048, atlasH = 0;
     std::unordered_map<const Sprite*, UvRect> slots;
     std::unordered_set<const Sprite*> rejected;  // too big for the atlas: logged once, never drawn
@@ -1002,8 +1030,17 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
     }
     stats_.quads = static_cast<int>(total / 4);
 
-    // Draw.
-    glViewport(0, 0, width, height);
+    // Draw. The world goes to a target of about 360 rows (a whole fraction of the window), so a
+    // software rasteriser fills a quarter of the pixels at 720p and the pixel art stays crisp.
+    const int worldScale = worldPixelScale > 0 ? worldPixelScale : std::max(1, height / 360);
+    const int ww = std::max(1, width / worldScale), wh = std::max(1, height / worldScale);
+    bool lowRes = false;
+    if (worldScale > 1) {
+        I.ensureWorldTarget(ww, wh);
+        lowRes = I.worldFbo != 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, lowRes ? I.worldFbo : 0);
+    glViewport(0, 0, lowRes ? ww : width, lowRes ? wh : height);
     glClearColor(0.01f, 0.01f, 0.02f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(I.program);
@@ -1022,7 +1059,8 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
 
     // Night closes in at the edges of the screen.
     const float dark = std::clamp(1.0f - luminance(I.ambient) * 2.2f, 0.0f, 0.8f);
-    glUniform4f(I.uVignette, 1.0f / std::max(1, width), 1.0f / std::max(1, height), dark, 0);
+    glUniform4f(I.uVignette, 1.0f / (lowRes ? ww : std::max(1, width)), 1.0f / (lowRes ? wh : std::max(1, height)),
+                dark, 0);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1043,6 +1081,13 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
     draw(opaqueVerts, worldVerts);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    if (lowRes) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.worldFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, ww, wh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
     Mat4 ui;
     ui.at(0, 0) = 2 * s / width;
     ui.at(0, 3) = 2 * ox / width - 1;

@@ -35,6 +35,8 @@ public:
     ~Renderer();
     // Needs the GL context current.
     bool init(std::string& error);
+    // Window pixels per world pixel: 0 picks about 360 rows of world; 1 draws it at full size.
+    int worldPixelScale = 0;
     void shutdown();
 
     // The world, the UI, the overlays and the touch controls.
