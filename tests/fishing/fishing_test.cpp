@@ -17,22 +17,10 @@
 #include "player/playerController.h"
 #include "shop/shopManager.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 
 namespace dusk::test {
 namespace {
-
-const AnimatorController* controller(const std::string& name, const std::string& json) {
-    if (const auto* found = Assets::find<AnimatorController>(name)) return found;
-    std::string error;
-    auto c = AnimatorController::fromJson(json, name, name, error);
-    EXPECT_TRUE(c) << error;
-    return c ? static_cast<const AnimatorController*>(Assets::add(std::move(c))) : nullptr;
-}
-
-const AudioClip* clip(const std::string& name) {
-    if (const auto* found = Assets::find<AudioClip>(name)) return found;
-    return static_cast<const AudioClip*>(Assets::add(std::make_unique<AudioClip>(name, 0.1f)));
-}
 
 int playedCount(const std::string& clipName) {
     int n = 0;
@@ -71,7 +59,7 @@ struct FishingRig {
         GameObject* bubble = object("Needs", true);
         site->needsObj = bubble;
         site->needs = bubble->addComponent<Animator>();
-        site->needs->controller = controller("testNeeds", R"({"parameters": [{"name": "popUp", "type": "flag"}],
+        site->needs->controller = controllerFromJson("testNeeds", R"({"parameters": [{"name": "popUp", "type": "flag"}],
             "defaultState": "idle", "states": [{"name": "idle", "length": 1}], "transitions": []})");
         site->outline1 = object("Outline1", false);
         site->outline2 = object("Outline2", false);
@@ -79,7 +67,7 @@ struct FishingRig {
         rod->addComponent<SpriteRenderer>()->setEnabled(false);
         site->fishingRod = rod;
         site->fishingRodAnim = rod->addComponent<Animator>();
-        site->fishingRodAnim->controller = controller("testRod", R"({"parameters": [
+        site->fishingRodAnim->controller = controllerFromJson("testRod", R"({"parameters": [
                 {"name": "throw", "type": "trigger"}, {"name": "hokeed", "type": "trigger"},
                 {"name": "catch", "type": "trigger"}],
             "defaultState": "idle", "states": [{"name": "idle", "length": 1}, {"name": "fishingRodBuild", "length": 1}],
@@ -93,7 +81,7 @@ struct FishingRig {
         GameObject* splash = object("Splash", true);
         site->fishSplash = splash->addComponent<Animator>();
         site->fishSplash->controller =
-            controller("testSplash", R"({"parameters": [{"name": "catched", "type": "trigger"}],
+            controllerFromJson("testSplash", R"({"parameters": [{"name": "catched", "type": "trigger"}],
             "defaultState": "idle", "states": [{"name": "idle", "length": 1}, {"name": "fishSplashParticle", "length": 1}],
             "transitions": []})");
         for (auto [field, name] : {std::pair{&fishingSite::splashPart, "SplashPart"},
@@ -106,17 +94,17 @@ struct FishingRig {
             site->*field = p;
         }
         site->fishingRodAudio = spot->addComponent<AudioSource>();
-        site->buildFish = clip("buildFish");
-        site->throwFish = clip("throwFish");
-        site->takeFish = clip("takeFish");
-        site->noMaterials = clip("noMaterials");
+        site->buildFish = testClip("buildFish");
+        site->throwFish = testClip("throwFish");
+        site->takeFish = testClip("takeFish");
+        site->noMaterials = testClip("noMaterials");
         site->takeFishSfx = object("TakeFish", true)->addComponent<AudioSource>();
-        site->takeFishSfx->clip = clip("takeFishSfx");
+        site->takeFishSfx->clip = testClip("takeFishSfx");
         site->takeTrashSfx = object("TakeTrash", true)->addComponent<AudioSource>();
-        site->takeTrashSfx->clip = clip("takeTrashSfx");
+        site->takeTrashSfx->clip = testClip("takeTrashSfx");
         site->strugglingAudio = object("Struggling", false);
         site->coinUI = object("Coin", true)->addComponent<Animator>();
-        site->coinUI->controller = controller("testCoin", R"({"parameters": [], "defaultState": "idle",
+        site->coinUI->controller = controllerFromJson("testCoin", R"({"parameters": [], "defaultState": "idle",
             "states": [{"name": "idle", "length": 1}, {"name": "moneyRiseAnim", "length": 0.6}], "transitions": []})");
         site->trophySmall = object("TrophySmall", false);
         site->trophyMid = object("TrophyMid", false);
@@ -357,11 +345,11 @@ struct ScreamerRig {
         screamer->timeToRecoverCam = 3;
         screamer->fishingSite = site;
         screamer->music = house->addComponent<AudioSource>();
-        screamer->music->clip = clip("scareMusic");
+        screamer->music->clip = testClip("scareMusic");
         GameObject* trophies = e.create("Trophies", house);
         screamer->fishAnim = trophies->addComponent<Animator>();
         screamer->fishAnim->controller =
-            controller("testTrophies", R"({"parameters": [{"name": "active", "type": "flag"}],
+            controllerFromJson("testTrophies", R"({"parameters": [{"name": "active", "type": "flag"}],
             "defaultState": "idle", "states": [{"name": "idle", "length": 1}], "transitions": []})");
         screamer->newFollowObj = trophies;
         GameObject* camObject = e.create("Camera");

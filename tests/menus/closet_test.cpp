@@ -18,27 +18,10 @@
 #include "player/moneyCount.h"
 #include "player/playerController.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 
 namespace dusk::test {
 namespace {
-
-const AnimatorController* controller(const std::string& name, const std::string& json) {
-    if (const auto* found = Assets::find<AnimatorController>(name)) return found;
-    std::string error;
-    auto c = AnimatorController::fromJson(json, name, name, error);
-    EXPECT_TRUE(c) << error;
-    return c ? static_cast<const AnimatorController*>(Assets::add(std::move(c))) : nullptr;
-}
-
-const AudioClip* clip(const std::string& name) {
-    if (const auto* found = Assets::find<AudioClip>(name)) return found;
-    return static_cast<const AudioClip*>(Assets::add(std::make_unique<AudioClip>(name, 0.1f)));
-}
-
-const Sprite* sprite(const std::string& name) {
-    if (const auto* found = Assets::find<Sprite>(name)) return found;
-    return static_cast<const Sprite*>(Assets::add(std::make_unique<Sprite>(name, 1, 1)));
-}
 
 int playedCount(const std::string& clipName) {
     int n = 0;
@@ -71,12 +54,13 @@ struct WardrobeRig {
         volume->isTrigger = true;
         volume->size = {2, 2, 2};
         door = wardrobe->addComponent<Animator>();
-        door->controller = controller("testWardrobeDoor", R"({"parameters": [{"name": "isOpen", "type": "flag"}],
+        door->controller =
+            controllerFromJson("testWardrobeDoor", R"({"parameters": [{"name": "isOpen", "type": "flag"}],
             "defaultState": "shut", "states": [{"name": "shut", "length": 1}], "transitions": []})");
         wardrobe->addComponent<AudioSource>();
         c = wardrobe->addComponent<closet>();
-        c->open = clip("wardrobeOpen");
-        c->close = clip("wardrobeClose");
+        c->open = testClip("wardrobeOpen");
+        c->close = testClip("wardrobeClose");
         c->playerController = pc;
         outline = e.create("Outline", wardrobe);
         outline->setActive(false);
@@ -87,7 +71,7 @@ struct WardrobeRig {
         panel = e.create("ClosetUI", canvas);
         panel->setActive(false);
         panelAnim = panel->addComponent<Animator>();
-        panelAnim->controller = controller("testClosetPanel", R"({"parameters": [], "defaultState": "closeShop",
+        panelAnim->controller = controllerFromJson("testClosetPanel", R"({"parameters": [], "defaultState": "closeShop",
             "states": [{"name": "openShop", "length": 0.2}, {"name": "closeShop", "length": 0.3}], "transitions": []})");
         c->closetUI = panel;
         c->closetUIAnim = panelAnim;
@@ -109,13 +93,13 @@ struct WardrobeRig {
             auto* o = b->addComponent<closetMouseOver>();
             o->clothID = 6 + i;
             o->top = true;
-            o->newSprite = sprite("shirt" + std::to_string(6 + i));
+            o->newSprite = testSprite("shirt" + std::to_string(6 + i));
             o->price = price;
             o->check = check;
             o->moneyCount = money;
-            o->buy = clip("outfitBuy");
-            o->equip = clip("outfitEquip");
-            o->cantBuy = clip("outfitCantBuy");
+            o->buy = testClip("outfitBuy");
+            o->equip = testClip("outfitEquip");
+            o->cantBuy = testClip("outfitCantBuy");
             o->playerTop = bodyParts[0]->gameObject();
             o->playerBody = bodyParts[1]->gameObject();
             o->playerPant1 = bodyParts[2]->gameObject();
@@ -341,12 +325,12 @@ TEST(Wardrobe, PantsDressFourPiecesAndTheirPreviews) {
     closetMouseOver* o = rig.outfits[0];  // outfit 6, always owned
     o->top = false;
     o->pants = true;
-    o->newSpritePant1 = sprite("pant1");
-    o->newSpritePant2 = sprite("pant2");
-    o->newSpriteLeg1 = sprite("leg1");
-    o->newSpriteLeg2 = sprite("leg2");
+    o->newSpritePant1 = testSprite("pant1");
+    o->newSpritePant2 = testSprite("pant2");
+    o->newSpriteLeg1 = testSprite("leg1");
+    o->newSpriteLeg2 = testSprite("leg2");
     o->BuySkin();
-    const Sprite* want[] = {sprite("pant1"), sprite("pant2"), sprite("leg1"), sprite("leg2")};
+    const Sprite* want[] = {testSprite("pant1"), testSprite("pant2"), testSprite("leg1"), testSprite("leg2")};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rig.bodyParts[2 + i]->sprite, want[i]) << i;
         EXPECT_EQ(rig.previewImages[2 + i]->sprite, want[i]) << i;

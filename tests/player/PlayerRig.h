@@ -15,11 +15,10 @@
 #include "player/pauseGame.h"
 #include "player/playerController.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 
 namespace dusk::test {
 
-// Registers (once per process) and returns an animator controller parsed from JSON.
-const AnimatorController* controllerFromJson(const std::string& name, const std::string& json);
 const AnimatorController* playerAnimatorController();
 
 struct PlayerRig {

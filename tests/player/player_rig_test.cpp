@@ -3,17 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "player/PlayerRig.h"
+#include "support/TestAssets.h"
 
 namespace dusk::test {
-
-const AnimatorController* controllerFromJson(const std::string& name, const std::string& json) {
-    if (const auto* found = Assets::find<AnimatorController>(name)) return found;
-    std::string error;
-    auto c = AnimatorController::fromJson(json, name, name, error);
-    EXPECT_TRUE(c) << error;
-    if (!c) return nullptr;
-    return static_cast<const AnimatorController*>(Assets::add(std::move(c)));
-}
 
 const AnimatorController* playerAnimatorController() {
     return controllerFromJson("testPlayerAnimator", R"({

@@ -1,22 +1,10 @@
 #include <memory>
 
 #include "shop/ShopRig.h"
+#include "support/TestAssets.h"
 
 namespace dusk::test {
 namespace {
-
-const AnimatorController* controller(const std::string& name, const std::string& json) {
-    if (const auto* found = Assets::find<AnimatorController>(name)) return found;
-    std::string error;
-    auto c = AnimatorController::fromJson(json, name, name, error);
-    EXPECT_TRUE(c) << error;
-    return c ? static_cast<const AnimatorController*>(Assets::add(std::move(c))) : nullptr;
-}
-
-const AudioClip* clip(const std::string& name) {
-    if (const auto* found = Assets::find<AudioClip>(name)) return found;
-    return static_cast<const AudioClip*>(Assets::add(std::make_unique<AudioClip>(name, 0.1f)));
-}
 
 struct ButtonSpec {
     const char* name;
@@ -78,7 +66,7 @@ ShopRig::ShopRig() {
     outline->setEnabled(false);
     source = workbench->addComponent<AudioSource>();
     tray = workbench->addComponent<Animator>();
-    tray->controller = controller("testTray", R"({"parameters": [], "defaultState": "bandejaIdle",
+    tray->controller = controllerFromJson("testTray", R"({"parameters": [], "defaultState": "bandejaIdle",
         "states": [{"name": "bandejaIdle", "length": 1}, {"name": "bandejaMov1", "length": 0.3},
                    {"name": "bandejaMov2", "length": 0.3}, {"name": "bandejaMov3", "length": 0.3}],
         "transitions": []})");
@@ -95,7 +83,7 @@ ShopRig::ShopRig() {
     panel = e.create("ShopUI", canvas);
     panel->setActive(false);
     panelAnim = panel->addComponent<Animator>();
-    panelAnim->controller = controller("testShopPanel", R"({"parameters": [], "defaultState": "closeShop",
+    panelAnim->controller = controllerFromJson("testShopPanel", R"({"parameters": [], "defaultState": "closeShop",
         "states": [{"name": "openShop", "length": 0.2}, {"name": "closeShop", "length": 0.3}],
         "transitions": []})");
     GameObject* big = e.create("BigIcon", panel);
@@ -212,12 +200,12 @@ ShopRig::ShopRig() {
     shop->oilEdge = oilEdge;
     shop->playerLight = playerLight;
     shop->source = source;
-    shop->buyUpgradeSound = clip("buyUpgradeSound");
-    shop->buyKeySound = clip("buyKeySound");
-    shop->buySeedSound = clip("buySeedSound");
-    shop->buyMotorSound = clip("buyMotorSound");
-    shop->openShopSound = clip("openShopSound");
-    shop->closeShopSound = clip("closeShopSound");
+    shop->buyUpgradeSound = testClip("buyUpgradeSound");
+    shop->buyKeySound = testClip("buyKeySound");
+    shop->buySeedSound = testClip("buySeedSound");
+    shop->buyMotorSound = testClip("buyMotorSound");
+    shop->openShopSound = testClip("openShopSound");
+    shop->closeShopSound = testClip("closeShopSound");
     shop->bandejaPlay = tray;
     shop->ShopUI = panel;
     shop->shopUIanimator = panelAnim;

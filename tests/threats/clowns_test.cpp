@@ -17,6 +17,7 @@
 #include "platform/ui/UI.h"
 #include "player/playerController.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 #include "threats/balloonController.h"
 #include "threats/clown1.h"
 #include "threats/clownController.h"
@@ -27,17 +28,8 @@
 namespace dusk::test {
 namespace {
 
-const AnimatorController* clownTestController(const std::string& name, const std::string& json) {
-    if (const auto* found = Assets::find<AnimatorController>(name)) return found;
-    std::string error;
-    auto c = AnimatorController::fromJson(json, name, name, error);
-    EXPECT_TRUE(c) << error;
-    if (!c) return nullptr;
-    return static_cast<const AnimatorController*>(Assets::add(std::move(c)));
-}
-
 const AnimatorController* clownAnimController() {
-    return clownTestController("testClownAnim", R"({
+    return controllerFromJson("testClownAnim", R"({
         "parameters": [ {"name": "exit", "type": "trigger"}, {"name": "killer", "type": "trigger"},
                         {"name": "attack", "type": "trigger"} ],
         "defaultState": "idle",
@@ -49,7 +41,7 @@ const AnimatorController* clownAnimController() {
 }
 
 const AnimatorController* musicBoxController() {
-    return clownTestController("testMusicBox", R"({
+    return controllerFromJson("testMusicBox", R"({
         "parameters": [],
         "defaultState": "idle",
         "states": [ {"name": "idle", "length": 1, "loop": true}, {"name": "clownMusicBoxFade", "length": 2} ],
@@ -57,7 +49,7 @@ const AnimatorController* musicBoxController() {
 }
 
 const AnimatorController* flagsController() {
-    return clownTestController("testClownFlags", R"({
+    return controllerFromJson("testClownFlags", R"({
         "parameters": [ {"name": "popUp", "type": "flag", "default": false},
                         {"name": "movingLeft", "type": "flag", "default": false},
                         {"name": "movingRight", "type": "flag", "default": false} ],
@@ -67,7 +59,7 @@ const AnimatorController* flagsController() {
 }
 
 const AnimatorController* idleController() {
-    return clownTestController("testClownControllerIdle", R"({
+    return controllerFromJson("testClownControllerIdle", R"({
         "parameters": [], "defaultState": "idle",
         "states": [ {"name": "idle", "length": 1, "loop": true} ], "transitions": [] })");
 }

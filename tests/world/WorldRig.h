@@ -9,30 +9,16 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderers.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 
 namespace dusk::test {
-
-// Registers (once per process) and returns a controller parsed from JSON.
-inline const AnimatorController* worldController(const std::string& name, const std::string& json) {
-    if (const auto* found = Assets::find<AnimatorController>(name)) return found;
-    std::string error;
-    auto c = AnimatorController::fromJson(json, name, name, error);
-    EXPECT_TRUE(c) << error;
-    if (!c) return nullptr;
-    return static_cast<const AnimatorController*>(Assets::add(std::move(c)));
-}
 
 // A controller with the given states (no frames) and the given parameters.
 inline const AnimatorController* statesController(const std::string& name, const std::string& states,
                                                   const std::string& parameters = "") {
-    return worldController(name, R"({"parameters": [)" + parameters + R"(], "defaultState": "idle",
+    return controllerFromJson(name, R"({"parameters": [)" + parameters + R"(], "defaultState": "idle",
         "states": [{"name": "idle", "length": 1, "loop": true})" +
-                                     states + R"(], "transitions": []})");
-}
-
-inline const AudioClip* worldClip(const char* name, float length = 0.3f) {
-    if (const auto* c = Assets::find<AudioClip>(name)) return c;
-    return static_cast<const AudioClip*>(Assets::add(std::make_unique<AudioClip>(name, length)));
+                                        states + R"(], "transitions": []})");
 }
 
 inline int playedCount(const std::string& clip) {

@@ -18,8 +18,8 @@ struct Zone {
         source = o->addComponent<AudioSource>();
         zone = o->addComponent<randomSoundEveryTime>();
         zone->lightCycle = cycle;
-        zone->dayAudioClips = {worldClip("testBird1"), worldClip("testBird2")};
-        zone->nightAudioClips = {worldClip("testOwl")};
+        zone->dayAudioClips = {testClip("testBird1", 0.3f), testClip("testBird2", 0.3f)};
+        zone->nightAudioClips = {testClip("testOwl", 0.3f)};
         zone->soundCD = 10;
         zone->dayPitch = 1.2f, zone->nightPitch = 0.8f;
         zone->dayVolume = 0.6f, zone->nightVolume = 0.3f;
@@ -123,7 +123,7 @@ TEST(SawSound, PlaysItsSourceAndStartsTheDust) {
     Harness h;
     GameObject* saw = h.engine->create("Saw");
     auto* source = saw->addComponent<AudioSource>();
-    source->clip = worldClip("testSaw");
+    source->clip = testClip("testSaw", 0.3f);
     auto* dust = saw->addComponent<ParticleEffect>();
     dust->playOnAwake = false;
     auto* s = saw->addComponent<sawSound>();

@@ -171,7 +171,7 @@ struct Ambience {
         GameObject* o = e.create("Ambience");
         auto source = [&](const char* name, float volume) {
             auto* s = e.create(name, o)->addComponent<AudioSource>();
-            s->clip = worldClip(name, 30);
+            s->clip = testClip(name, 30);
             s->loop = true;
             s->volume = volume;
             return s;

@@ -42,7 +42,7 @@ struct GateRig {
         g->setPosition({-1.5f, 0, 0});
         trigger = makeTrigger(g, {2, 2, 4});
         source = g->addComponent<AudioSource>();
-        source->clip = worldClip("testRattle");
+        source->clip = testClip("testRattle", 0.3f);
         auto part = [&](const char* name) {
             auto* a = e.create(name, g)->addComponent<Animator>();
             a->controller = gatePartsController();
@@ -72,7 +72,7 @@ struct GateRig {
         gate->spinParcicle = spin = effect("Spin");
         gate->explotionParticule = burst = effect("Burst");
         gate->surface = surface;
-        gate->openSound = worldClip("testGateOpen");
+        gate->openSound = testClip("testGateOpen", 0.3f);
 
         player = makePlayerBody(e, {-8, 0, 0});
         e.endBatch();
@@ -263,9 +263,9 @@ struct DoorRig {
         middle = mid->addComponent<CabinDoorMiddle>();
         outside->door = inside->door = door;
         outside->source = inside->source = source;
-        outside->openDoorSfx = inside->openDoorSfx = worldClip("testDoorOpen");
-        outside->closeDoorSfx = inside->closeDoorSfx = worldClip("testDoorClose");
-        outside->doorSmash = worldClip("testDoorSmash");
+        outside->openDoorSfx = inside->openDoorSfx = testClip("testDoorOpen", 0.3f);
+        outside->closeDoorSfx = inside->closeDoorSfx = testClip("testDoorClose", 0.3f);
+        outside->doorSmash = testClip("testDoorSmash", 0.3f);
         outside->interiorTrigger = in;
         inside->exteriorTrigger = out;
         middle->interior = in;

@@ -272,7 +272,7 @@ TEST(Grass, TheTuftBendsAwayFromThePlayerAndRustles) {
     push->tuftAnimation = anim;
     push->newSize = {0.2f, 1, 0.2f};
     push->originalSize = {0.5f, 1, 0.5f};
-    push->sounds = {worldClip("testRustle1"), worldClip("testRustle2")};
+    push->sounds = {testClip("testRustle1", 0.3f), testClip("testRustle2", 0.3f)};
     GameObject* player = makePlayerBody(*h.engine, {-5, 0, 0});
     h.frames(2);
     AudioSystem::clearPlayed();
@@ -321,7 +321,7 @@ TEST(Hud, HoverPlaysTheSoundOnceAtSevenTenths) {
     auto* source = button->addComponent<AudioSource>();
     source->volume = 1;
     auto* over = button->addComponent<buttonsOver>();
-    over->mouseOverSFX = worldClip("testHover");
+    over->mouseOverSFX = testClip("testHover", 0.3f);
     h.frames(1);
     AudioSystem::clearPlayed();
     findOperation(*over, "SoundHover")();

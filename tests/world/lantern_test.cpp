@@ -35,7 +35,7 @@ struct LanternRig {
         sfx = e.create("Sfx", player)->addComponent<AudioSource>();
         lightOnSource = e.create("LightOn", player)->addComponent<AudioSource>();
         emptySource = e.create("Empty", player)->addComponent<AudioSource>();
-        emptySource->clip = worldClip("testOilOut");
+        emptySource->clip = testClip("testOilOut", 0.3f);
         lamp = player->addComponent<lantern>();
         lamp->lanternUnequipped = true;
         lamp->lanternLight = light;
@@ -46,9 +46,9 @@ struct LanternRig {
         lamp->lanternLightImg = glow;
         lamp->lanternOn = sprite("testLanternOn");
         lamp->lanternOff = sprite("testLanternOff");
-        lamp->lanternEquipSFX = worldClip("testEquip");
-        lamp->lanternUnequipSFX = worldClip("testUnequip");
-        lamp->lanternLightOnSFX = worldClip("testLightOn");
+        lamp->lanternEquipSFX = testClip("testEquip", 0.3f);
+        lamp->lanternUnequipSFX = testClip("testUnequip", 0.3f);
+        lamp->lanternLightOnSFX = testClip("testLightOn", 0.3f);
         lamp->lanternSFX = sfx;
         lamp->lanternLightOn = lightOnSource;
         lamp->lanternEmptyOil = emptySource;

@@ -1,0 +1,16 @@
+#pragma once
+// Test assets registered once per process by name: an animator controller
+// parsed from JSON, a silent clip of a given length, a 1x1 sprite.
+#include <string>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Sprite.h"
+
+namespace dusk::test {
+
+const AnimatorController* controllerFromJson(const std::string& name, const std::string& json);
+const AudioClip* testClip(const std::string& name, float length = 0.1f);
+const Sprite* testSprite(const std::string& name);
+
+}  // namespace dusk::test
