@@ -83,14 +83,21 @@ int runRecordingMix(const AppOptions& options) {
         f.rightRmsDb);
     std::printf("  limiter: deepest cut %.1f dB, %.2f s of the mix touched\n", recorder.deepestLimitDb(),
                 static_cast<double>(recorder.limitedSamples()) / recorder.rate());
-    // The loudest contributors, as RMS over the whole mix had each played alone.
-    std::vector<std::pair<double, std::string>> byClip;
-    for (const auto& [clip, energy] : recorder.energyByClip()) byClip.emplace_back(energy, clip);
-    std::sort(byClip.rbegin(), byClip.rend());
+    // The loudest contributors, as RMS over the whole mix had each played alone, and their side.
+    struct Row {
+        double total;
+        std::string clip;
+        double rightMinusLeftDb;
+    };
+    std::vector<Row> rows;
     const double frames = std::max<double>(1, static_cast<double>(recorder.samples().size()) / 2);
-    for (size_t i = 0; i < byClip.size() && i < 12; ++i)
-        std::printf("  %-24s %6.1f dBFS RMS (before the bus gain)\n", byClip[i].second.c_str(),
-                    byClip[i].first > 0 ? 10 * std::log10(byClip[i].first / (2 * frames)) : -120.0);
+    for (const auto& [clip, e] : recorder.energyByClip())
+        if (e.left + e.right > 0)
+            rows.push_back({e.left + e.right, clip, 10 * std::log10((e.right + 1e-12) / (e.left + 1e-12))});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.total > b.total; });
+    for (size_t i = 0; i < rows.size() && i < 12; ++i)
+        std::printf("  %-24s %6.1f dBFS RMS before the bus gain, right %+.1f dB over left\n", rows[i].clip.c_str(),
+                    10 * std::log10(rows[i].total / (2 * frames)), rows[i].rightMinusLeftDb);
     return rc;
 }
 

@@ -160,14 +160,16 @@ TEST_P(MixPlacement, SourcesSitWhereTheyStand) {
     const double sumCentre = 10 * std::log10(std::pow(10, centre.left / 10) + std::pow(10, centre.right / 10));
     EXPECT_NEAR(sum - sumCentre, c.levelDb, 0.3);
 }
-// Pan = across / distance; constant power, so right/left = tan^2 of (pan + 1) * 45 degrees.
+// Pan = across / max(distance, 6 m); constant power, so right/left = tan^2 of (pan + 1) * 45 degrees.
 INSTANTIATE_TEST_SUITE_P(Places, MixPlacement,
                          ::testing::Values(PlaceCase{"NotPositionalIsCentred", false, {12, 0, 3}, 0, 0},
                                            PlaceCase{"OnTheListenerIsCentred", true, {2, 0, 3}, 0, 0},
-                                           PlaceCase{"RightOfTheScreenIsHeardRight", true, {3, 0, 3}, 200, 0},
-                                           PlaceCase{"LeftIsHeardLeft", true, {1, 0, 3}, -200, 0},
+                                           PlaceCase{"AStepRightLeansRight", true, {3, 0, 3}, 2.30, 0},
+                                           PlaceCase{"AStepLeftLeansLeft", true, {1, 0, 3}, -2.30, 0},
+                                           PlaceCase{"FarRightIsAllRight", true, {10, 0, 3}, 200, -18.06},
+                                           PlaceCase{"FarLeftIsAllLeft", true, {-8, 0, 3}, -200, -20.0},
                                            PlaceCase{"AheadIsCentredAndFarther", true, {2, 0, 5}, 0, -6.02},
-                                           PlaceCase{"AheadAndRightLeansRight", true, {4, 0, 5}, 12.6, -9.03}),
+                                           PlaceCase{"AheadAndRightLeansRight", true, {4, 0, 5}, 4.77, -9.03}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Mix, PanGainsKeepThePower) {

@@ -26,8 +26,8 @@ SpatialPlacement spatialPlacement(const AudioSource& s, Vec3 listener) {
     const float clamped = std::clamp(distance, ref, far);
     SpatialPlacement p;
     p.gain = ref / (ref + (clamped - ref));
-    // Close in, a source straight beside the listener is still heard a little on both sides.
-    p.pan = std::clamp(d.x / std::max(distance, ref), -1.0f, 1.0f);
+    p.pan = std::clamp(d.x / std::max(distance, kPanWidth), -1.0f, 1.0f);
+    p.distance = distance;
     return p;
 }
 
@@ -112,7 +112,7 @@ void MixRecorder::mixVoice(const AudioSource& s, const AudioSource::Voice& v, Ve
     const bool loop = !v.oneShot && s.loop;
     const double len = static_cast<double>(pcm.size());
     float* out = out_.data() + first * 2;
-    double energy = 0;
+    double energy = 0;  // of the voice before panning
     for (size_t i = 0; i < count; ++i) {
         if (c.position >= len) {
             if (!loop) break;
@@ -124,10 +124,12 @@ void MixRecorder::mixVoice(const AudioSource& s, const AudioSource::Voice& v, Ve
         const float x = static_cast<float>(pcm[at] * (1.0 - frac) + pcm[next] * frac) * gain;
         out[i * 2] += x * g.left;
         out[i * 2 + 1] += x * g.right;
-        energy += static_cast<double>(x) * x * (g.left * g.left + g.right * g.right);
+        energy += static_cast<double>(x) * x;
         c.position += step;
     }
-    energy_[v.clip->name()] += energy;
+    Energy& e = energy_[v.clip->name()];
+    e.left += energy * g.left * g.left;
+    e.right += energy * g.right * g.right;
 }
 
 }  // namespace dusk

@@ -25,10 +25,14 @@ Vec3 listenerPosition();
 
 // A positional source as heard by a listener: the distance gain (inverse and
 // clamped between the source's min and max distance) and the pan from -1 (all
-// left) to 1 (all right) by how far across the screen it stands (+x is right).
+// left) to 1 (all right) by how far across the screen it stands (+x is right):
+// across / distance, but never over across / kPanWidth, so a sound a step to the
+// side leans that way instead of leaving the other ear.
+constexpr float kPanWidth = 6.0f;  // metres
 struct SpatialPlacement {
     float gain = 1;
     float pan = 0;
+    float distance = 0;
 };
 SpatialPlacement spatialPlacement(const AudioSource& s, Vec3 listener);
 
@@ -51,8 +55,11 @@ public:
     double from = 0;
     int rate() const { return rate_; }
     const std::vector<float>& samples() const { return out_; }
-    // Sum of squares each clip put into the mix (both channels): who makes it loud.
-    const std::map<std::string, double>& energyByClip() const { return energy_; }
+    // Sum of squares each clip put into each channel: who makes it loud, and on which side.
+    struct Energy {
+        double left = 0, right = 0;
+    };
+    const std::map<std::string, Energy>& energyByClip() const { return energy_; }
     // The limiter's deepest cut (dB, 0 = never acted) and the samples it touched.
     float deepestLimitDb() const { return deepestLimitDb_; }
     size_t limitedSamples() const { return limited_; }
@@ -70,7 +77,7 @@ private:
     double owed_ = 0;  // fractions of a sample carried to the next frame
     std::unordered_map<uint64_t, Cursor> cursors_;
     std::vector<float> out_;
-    std::map<std::string, double> energy_;
+    std::map<std::string, Energy> energy_;
 };
 
 }  // namespace dusk

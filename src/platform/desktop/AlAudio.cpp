@@ -113,11 +113,14 @@ struct AlAudio::Impl {
         alSourcef(s, AL_PITCH, std::clamp(std::fabs(src.pitch), 0.05f, 4.0f));
         alSourcef(s, AL_GAIN, AudioSystem::effectiveVolume(src, v.volumeScale));
         if (src.spatial) {
-            // Relative to the listener, in the speakers' axes: the world's +x (screen right) is
-            // their right, the world's +z (up the screen, away from the camera) is ahead (-z).
-            const Vec3 p = src.position() - listener;
+            // Relative to the listener, at its distance, turned to the direction whose pan is the
+            // mix's own (spatialPlacement): the speakers then agree with the offline mix. In the
+            // speakers' axes +x is right and ahead is -z.
+            const SpatialPlacement place = spatialPlacement(src, listener);
+            const float across = place.pan * place.distance;
+            const float ahead = std::sqrt(std::max(0.0f, 1.0f - place.pan * place.pan)) * place.distance;
             alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(s, AL_POSITION, p.x, p.y, -p.z);
+            alSource3f(s, AL_POSITION, across, 0, -ahead);
             alSourcef(s, AL_REFERENCE_DISTANCE, std::max(0.01f, src.minDistance));
             alSourcef(s, AL_MAX_DISTANCE, std::max(src.minDistance, src.maxDistance));
             alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
