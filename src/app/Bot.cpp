@@ -45,11 +45,15 @@ constexpr Vec3 kEngineSpot{12.4f, 0, -2.0f};
 constexpr Vec3 kBoardingSpot{15.0f, 0, -3.6f};
 constexpr Vec3 kHideSpot{-4.6f, 0, 8.4f};
 constexpr Vec3 kIdleSpot{4.0f, 0, 4.4f};
+// The deer walks on to where it last saw the player, the doorway, and senses through walls:
+// the corner farthest from the door is out of its reach.
+constexpr Vec3 kDeerHideSpot{-8.55f, 0, 10.6f};
 constexpr Vec3 kGateSpot{-12.0f, 0, -8.3f};
 constexpr Vec3 kCabinDoorOut{-6.0f, 0, 4.2f};
-// The run's last errand is the crying clown of the first night; the deer comes out at 714 s on the
-// clock, so the bot boards before then whatever the clowns did.
-constexpr float kBoardBy = 700.0f;
+// The run's last errands are the crying clown of the first night and the deer, out at 714 s on the
+// clock; the bot boards by this time on the clock whatever happened.
+constexpr float kBoardBy = 820.0f;
+constexpr float kDeerDue = 704.0f;
 // Candle time below which the cabin is left (the shadow monster rises at 0).
 constexpr float kCandlesLow = 10.0f;
 // The engine's stages run from its starting level to the final one, which leaves it at 4.
@@ -127,6 +131,7 @@ bool Bot::bind(Engine& e) {
     itemSpot_ = componentAt<itemGen>(e, "ItemSpot");
     boatDoor_ = e.find("Boat/DoorCollider");
     gate_ = e.find("Gates/Gate1_2");
+    deerWaypoint_ = e.find("DeerWaypoint");
     map_ = componentAt<NavSurface>(e, "WalkableMap");
     plots_.clear();
     // The kind-1 row in the farm, and the second kind's behind the south-west gate.
@@ -351,19 +356,23 @@ std::vector<std::pair<const char*, int>> Bot::wishes() const {
     return w;
 }
 
+bool Bot::deerNear(float radius) const {
+    return wendigoObj_ && wendigoObj_->activeInHierarchy() &&
+           flat(wendigoObj_->position(), player_->position()) < radius;
+}
+
 bool Bot::wantToBoard() const {
     if (boatEngine_->engineLevel < kEngineDone || !boatDoor_ || boatDoor_->activeInHierarchy()) return false;
-    if (handedOver_) return true;
     if (cryingClown_ && cryingClown_->killerMode) return true;
-    if (wendigoObj_ && wendigoObj_->activeInHierarchy()) return true;
+    if (wendigo_ && wendigo_->canKill) return true;
     if (pc_->timeAlive > kBoardBy) return true;
-    // A night gone by without a hand-over: nothing more to wait for.
-    if (nightSeen_ && dayNight_ && !dayNight_->isNight) return true;
-    // The crying clown is here and no balloon can be had any more.
+    // The clowns' night: done with a hand-over, or once nothing more can come of it.
     const bool cryingHere = cryingClownObj_ && cryingClownObj_->activeInHierarchy();
     const bool balloonHere = balloonClownObj_ && balloonClownObj_->activeInHierarchy() && balloonClown_ &&
                              balloonClown_->timer > 0 && !clowns_->haveBalloon;
-    return cryingHere && clowns_ && !clowns_->haveBalloon && !balloonHere;
+    const bool clownsDone = handedOver_ || (nightSeen_ && dayNight_ && !dayNight_->isNight) ||
+                            (cryingHere && clowns_ && !clowns_->haveBalloon && !balloonHere);
+    return clownsDone && deerDodged_;
 }
 
 // 1: take the balloon from the balloon clown; 2: hand it to the crying clown.
@@ -393,9 +402,16 @@ void Bot::chooseActivity() {
         act_ = Act::Hide;
         return;
     }
+    const bool deerOut = wendigoObj_ && wendigoObj_->activeInHierarchy();
     int errand = 0;
-    if (clownErrand(errand)) {
+    if (!deerOut && clownErrand(errand)) {
         act_ = errand == 1 ? Act::Balloon : Act::HandOver;
+        return;
+    }
+    // The deer comes out about twelve minutes in and heads for the player outside the cabin; inside
+    // before it does, the bot waits until it has walked to its clearing.
+    if ((!deerDodged_ && (deerOut || pc_->timeAlive >= kDeerDue)) || (deerOut && deerNear(9.0f))) {
+        act_ = Act::HideDeer;
         return;
     }
     if (shop_->numOfMotor > 0 && boatEngine_->engineLevel < kEngineDone) {
@@ -645,7 +661,9 @@ void Bot::runActivity(Engine& e) {
             act_ = Act::None;
             return;
         case Act::Board:
-            if (fleeing_ && flat(player_->position(), kBoardingSpot) > 8 && pc_->canRun) tap(Shift);
+            if ((fleeing_ || deerNear(10.0f) || (wendigo_ && wendigo_->canKill)) &&
+                flat(player_->position(), kBoardingSpot) > 6 && pc_->canRun)
+                tap(Shift);
             // Boarding shuts the door behind the player: that is the run's end state.
             if (boatDoor_->activeInHierarchy()) {
                 if (boardedHash_.empty()) {
@@ -669,6 +687,41 @@ void Bot::runActivity(Engine& e) {
                 waitUntil_ = now_ + 1.2;
             }
             return;
+        case Act::HideDeer: {
+            if (wantToBoard() && boardingClear()) {
+                act_ = Act::Board;
+                return;
+            }
+            if (step_ == 0) {
+                // Too little candle time left to sit it out: straight to the boat instead.
+                if (candles_ && candles_->timer < 60 && !inCabin(player_->position())) {
+                    milestone("the deer is due and the candles are short: no hiding from it");
+                    deerDodged_ = true;
+                    act_ = Act::None;
+                    return;
+                }
+                milestone("the deer is due: into the cabin until it has walked to its clearing");
+                step_ = 1;
+            }
+            moveTo(e, kDeerHideSpot, 0.1f);
+            if (!inCabin(player_->position())) return;
+            if (step_ == 1) {
+                step_ = 2;
+                waitUntil_ = now_ + 60;  // the candles give about a minute
+            }
+            const bool atClearing = wendigoObj_->activeInHierarchy() && deerWaypoint_ &&
+                                    flat(wendigoObj_->position(), deerWaypoint_->position()) < 1.5f;
+            if (ghoulDanger() && !(candles_ && candles_->timer < kCandlesLow)) return;  // not out into the ghoul
+            const bool candlesLow = candles_ && candles_->timer < kCandlesLow + 5;
+            if ((atClearing && !(wendigo_ && wendigo_->canKill)) || now_ >= waitUntil_ || candlesLow) {
+                if (!deerDodged_)
+                    milestone(atClearing ? "the deer stands in its clearing: out of the cabin"
+                                         : "the deer lingers; out of the cabin all the same");
+                deerDodged_ = true;
+                act_ = Act::None;
+            }
+            return;
+        }
         case Act::Balloon:
         case Act::HandOver: {
             const bool take = act_ == Act::Balloon;
@@ -780,6 +833,10 @@ void Bot::decide(Engine& e) {
     if (!wendigoSaid_ && wendigoObj_ && wendigoObj_->activeInHierarchy()) {
         wendigoSaid_ = true;
         milestone("the deer roams the farm");
+    }
+    if (!wendigoChaseSaid_ && wendigo_ && wendigo_->canKill) {
+        wendigoChaseSaid_ = true;
+        milestone("the deer turned wendigo and gives chase");
     }
 
     watchGhoul();
