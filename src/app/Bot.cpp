@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -63,6 +64,14 @@ constexpr double kMaxRunSeconds = 3 * 3600.0;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// How near p comes to the straight way from a to b, on the ground.
+float segmentDistance(Vec3 p, Vec3 a, Vec3 b) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float len2 = dx * dx + dz * dz;
+    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    return flat(p, {a.x + dx * t, 0, a.z + dz * t});
+}
+
 template <class T>
 T* componentAt(Engine& e, const char* path) {
     GameObject* o = e.find(path);
@@ -85,7 +94,7 @@ std::string hashOf(Engine& e) {
 
 }  // namespace
 
-Bot::Bot(std::FILE* out) : out_(out) {}
+Bot::Bot(std::FILE* out) : out_(out), trace_(std::getenv("DUSK_BOT_TRACE") != nullptr) {}
 
 void Bot::milestone(const std::string& text) {
     char line[256];
@@ -166,11 +175,20 @@ void Bot::watchGhoul() {
     if (ghoulExpected_ && !shown && now_ - expectedSince_ > 90) ghoulExpected_ = false;
 }
 
-// The way to the boat is clear enough when the ghoul is neither at the boat nor at the player.
+// The way to the boat is clear enough when no monster is at the boat or at the player: boarding
+// takes 3.85 s to leave the farm, and a monster at the boat can still catch the player aboard.
 bool Bot::boardingClear() const {
+    const Vec3 at = player_->position();
+    if (wendigoObj_ && wendigoObj_->activeInHierarchy()) {
+        const Vec3 w = wendigoObj_->position();
+        if (wendigo_ && wendigo_->canKill) return false;
+        // Its sensing reaches 4.5, and it walks on towards the boat for the 3.85 s of the fade.
+        if (flat(w, kBoardingSpot) < 13.0f || segmentDistance(w, at, kBoardingSpot) < 7.0f) return false;
+    }
     if (!ghoulObj_ || !ghoulObj_->activeInHierarchy()) return true;
     const Vec3 g = ghoulObj_->position();
-    return flat(g, kBoardingSpot) > 12.0f && flat(g, player_->position()) > 6.0f;
+    if (ghoul_->goHome) return flat(g, kBoardingSpot) > 8.0f && segmentDistance(g, at, kBoardingSpot) > 5.0f;
+    return flat(g, kBoardingSpot) > 20.0f && segmentDistance(g, at, kBoardingSpot) > 8.0f;
 }
 
 bool Bot::ghoulDanger() const {
@@ -410,6 +428,10 @@ void Bot::chooseActivity() {
     }
     // The deer comes out about twelve minutes in and heads for the player outside the cabin; inside
     // before it does, the bot waits until it has walked to its clearing.
+    if (deerOut && deerNear(9.0f) && !inCabin(at) && (deerDodged_ || (candles_ && candles_->timer < 60))) {
+        act_ = Act::Evade;
+        return;
+    }
     if ((!deerDodged_ && (deerOut || pc_->timeAlive >= kDeerDue)) || (deerOut && deerNear(9.0f))) {
         act_ = Act::HideDeer;
         return;
@@ -673,6 +695,10 @@ void Bot::runActivity(Engine& e) {
                 stop();
                 return;
             }
+            if (!fleeing_ && !boardingClear()) {
+                act_ = Act::None;  // wait for the way to clear
+                return;
+            }
             moveTo(e, kBoardingSpot, 0.1f);
             return;
         case Act::Gate:
@@ -687,6 +713,40 @@ void Bot::runActivity(Engine& e) {
                 waitUntil_ = now_ + 1.2;
             }
             return;
+        case Act::Evade: {
+            // Keep out of the deer's sensing: walk away from it, turning along the map's edges.
+            const Vec3 at = player_->position();
+            const Vec3 deer = wendigoObj_->position();
+            if (!deerNear(11.0f) || waited > 40) {
+                act_ = Act::None;
+                return;
+            }
+            if (wantToBoard() && boardingClear()) {
+                act_ = Act::Board;
+                return;
+            }
+            float dx = at.x - deer.x, dz = at.z - deer.z;
+            const float d = std::max(0.01f, std::hypot(dx, dz));
+            dx /= d;
+            dz /= d;
+            Vec3 best = at;
+            float bestScore = -1e9f;
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * 0.785398f;
+                const float c = std::cos(a), sn = std::sin(a);
+                Vec3 cand{at.x + (dx * c - dz * sn) * 5, 0, at.z + (dx * sn + dz * c) * 5};
+                Vec3 onMap = cand;
+                if (map_->nearestPoint(cand, onMap)) cand = {onMap.x, 0, onMap.z};
+                const float score = flat(cand, deer) + 0.3f * flat(cand, at) - 0.05f * flat(cand, kBoardingSpot);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = cand;
+                }
+            }
+            if (deerNear(6.0f) && pc_->canRun) tap(Shift);
+            moveTo(e, best, 0.3f);
+            return;
+        }
         case Act::HideDeer: {
             if (wantToBoard() && boardingClear()) {
                 act_ = Act::Board;
@@ -847,8 +907,23 @@ void Bot::decide(Engine& e) {
         step_ = 0;
         actSince_ = now_;
     }
+    // So does the deer coming close outside (its sensing grows by day).
+    const bool deerAct = act_ == Act::Evade || act_ == Act::HideDeer || act_ == Act::Board || act_ == Act::Hide;
+    if (!deerAct && !inPanel && deerNear(9.0f) && !inCabin(player_->position())) act_ = Act::None;
     if (act_ == Act::None) chooseActivity();
     runActivity(e);
+    if (trace_ && now_ >= nextTrace_) {
+        // DUSK_BOT_TRACE: what the bot does and where the monsters are, on standard error.
+        nextTrace_ = now_ + 0.25;
+        const Vec3 p = player_->position();
+        const Vec3 g = ghoulObj_ ? ghoulObj_->position() : Vec3{};
+        const Vec3 w = wendigoObj_ ? wendigoObj_->position() : Vec3{};
+        std::fprintf(
+            stderr,
+            "bot %8.2f act %d step %d at (%.1f, %.1f) ghoul %d (%.1f, %.1f) deer %d (%.1f, %.1f) candles %.0f\n", now_,
+            static_cast<int>(act_), step_, p.x, p.z, ghoulObj_ && ghoulObj_->activeInHierarchy(), g.x, g.z,
+            wendigoObj_ && wendigoObj_->activeInHierarchy(), w.x, w.z, candles_ ? candles_->timer : 0.f);
+    }
     (void)at;
 }
 

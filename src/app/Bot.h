@@ -66,6 +66,7 @@ private:
         Balloon,
         HandOver,
         HideDeer,
+        Evade,
         Idle
     };
 
@@ -108,6 +109,8 @@ private:
     void finish(int code, const std::string& text);
 
     std::FILE* out_;
+    bool trace_ = false;
+    double nextTrace_ = 0;
     Engine* engine_ = nullptr;
     bool finished_ = false;
     int exitCode_ = 1;
