@@ -31,6 +31,7 @@ const char* usageText() {
            "                 [--seconds N] [--frame-time S] [--script FILE] [--dump-at SECONDS]\n"
            "                 [--windowed | --fullscreen] [--resolution WxH] [--touch] [--no-vsync]\n"
            "                 [--screenshot FILE --at SECONDS] [--ads-config FILE] [--bot]\n"
+           "                 [--record-mix OUT.wav [--mix-from SECONDS]]  (headless)\n"
            "       dusk-acre --contact-sheet OUT.png | --render-sound NAME OUT.wav\n";
 }
 
@@ -107,6 +108,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             o.soundOut = args[++i];
+        } else if (a == "--record-mix") {
+            if (!value(o.recordMix)) return std::nullopt;
+        } else if (a == "--mix-from") {
+            if (!number(o.mixFrom)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--at") {
