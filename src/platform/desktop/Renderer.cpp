@@ -1010,15 +1010,16 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
         for (const TouchControls::Placed& pc : touch->placed()) {
             const Vec2 c = toUi(pc.center);
             const float r = pc.radius / s;
+            const float o = pc.opacity;  // the player's fade
             if (pc.control == TouchControls::Control::Stick) {
-                I.uiShape(I.round, c.x, c.y, r, {1, 1, 1, 0.12f});
-                I.uiShape(I.ring, c.x, c.y, r, {1, 1, 1, 0.35f});
+                I.uiShape(I.round, c.x, c.y, r, {1, 1, 1, 0.12f * o});
+                I.uiShape(I.ring, c.x, c.y, r, {1, 1, 1, 0.35f * o});
                 const Vec2 k = toUi(touch->stickKnob());
-                I.uiShape(I.round, k.x, k.y, touch->stickKnobRadius() / s, {1, 1, 1, pc.pressed ? 0.5f : 0.3f});
+                I.uiShape(I.round, k.x, k.y, touch->stickKnobRadius() / s, {1, 1, 1, (pc.pressed ? 0.5f : 0.3f) * o});
             } else {
-                I.uiShape(I.round, c.x, c.y, r, {1, 1, 1, pc.pressed ? 0.42f : 0.16f});
-                I.uiShape(I.ring, c.x, c.y, r, {1, 1, 1, 0.45f});
-                I.uiCentered(pc.label, c.x, c.y, std::max(13.0f, r * 0.36f), {1, 1, 1, 0.85f});
+                I.uiShape(I.round, c.x, c.y, r, {1, 1, 1, (pc.pressed ? 0.42f : 0.16f) * o});
+                I.uiShape(I.ring, c.x, c.y, r, {1, 1, 1, 0.45f * o});
+                I.uiCentered(pc.label, c.x, c.y, std::max(13.0f, r * 0.36f), {1, 1, 1, 0.85f * o});
             }
         }
     }
