@@ -165,6 +165,7 @@ void Engine::destroyNow(GameObject* object) {
         for (auto& c : (*it)->components_) componentDetaching(c.get());
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
+    object->refreshInHierarchy();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
 }
 
@@ -326,6 +327,7 @@ GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
         dst->localEulerAngles = src.localEulerAngles;
         dst->localScale = src.localScale;
         dst->active_ = src.active_;
+        dst->refreshInHierarchy();
         map[const_cast<GameObject*>(&src)] = dst;
         for (auto& c : src.components_) {
             const Component& comp = *c;
