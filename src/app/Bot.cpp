@@ -48,6 +48,10 @@ constexpr Vec3 kHideSpot{-4.6f, 0, 8.4f};
 constexpr Vec3 kIdleSpot{4.0f, 0, 4.4f};
 // The deer walks on to where it last saw the player, the doorway, and senses through walls:
 // the corner farthest from the door is out of its reach.
+// Where the deer is led, away from the boat, and the part of the farm the bot keeps to then.
+constexpr Vec3 kLureSpot{-13.0f, 0, -6.0f};
+constexpr Vec3 kFarmMin{-16.5f, 0, -8.5f};
+constexpr Vec3 kFarmMax{20.0f, 0, 17.5f};
 constexpr Vec3 kDeerHideSpot{-8.55f, 0, 10.6f};
 constexpr Vec3 kGateSpot{-12.0f, 0, -8.3f};
 constexpr Vec3 kCabinDoorOut{-6.0f, 0, 4.2f};
@@ -156,6 +160,8 @@ bool Bot::bind(Engine& e) {
     return ok;
 }
 
+bool Bot::nearCabin(Vec3 p) const { return p.x > -10.0f && p.x < -2.0f && p.z > 5.0f && p.z < 12.0f; }
+
 bool Bot::inCabin(Vec3 p) const { return p.x > -9.0f && p.x < -3.0f && p.z > 6.1f && p.z < 11.0f; }
 
 int Bot::motorsNeeded() const { return std::max(0, kEngineDone - boatEngine_->engineLevel); }
@@ -171,6 +177,10 @@ void Bot::watchGhoul() {
     const bool shown = ghoulObj_ && ghoulObj_->activeInHierarchy();
     if (shown) ghoulSeen_ = true;
     if (ghoulSeen_ && !shown) ghoulExpected_ = ghoulSeen_ = false;
+    // A ghoul on its way out counts while near, with some room so as not to come and go at the edge.
+    const float d = shown ? flat(ghoulObj_->position(), player_->position()) : 1e9f;
+    if (d < 14.0f) leavingClose_ = true;
+    if (d > 17.0f) leavingClose_ = false;
     // Never wait for ever on a visit that does not come.
     if (ghoulExpected_ && !shown && now_ - expectedSince_ > 90) ghoulExpected_ = false;
 }
@@ -195,7 +205,7 @@ bool Bot::ghoulDanger() const {
     const bool shown = ghoulObj_ && ghoulObj_->activeInHierarchy();
     if (!shown) return ghoulExpected_;
     // On its way off the map it no longer hunts: only its touch is to be kept away from.
-    if (ghoul_->goHome) return flat(ghoulObj_->position(), player_->position()) < 14.0f;
+    if (ghoul_->goHome) return leavingClose_;
     return true;
 }
 
@@ -428,7 +438,8 @@ void Bot::chooseActivity() {
     }
     // The deer comes out about twelve minutes in and heads for the player outside the cabin; inside
     // before it does, the bot waits until it has walked to its clearing.
-    if (deerOut && deerNear(9.0f) && !inCabin(at) && (deerDodged_ || (candles_ && candles_->timer < 60))) {
+    if (deerOut && !inCabin(at) &&
+        ((deerNear(9.0f) && (deerDodged_ || (candles_ && candles_->timer < 60))) || wantToBoard())) {
         act_ = Act::Evade;
         return;
     }
@@ -714,35 +725,43 @@ void Bot::runActivity(Engine& e) {
             }
             return;
         case Act::Evade: {
-            // Keep out of the deer's sensing: walk away from it, turning along the map's edges.
+            // Keep out of the deer's sensing while it follows: lead it away from the boat, then go
+            // round it to the boat, never nearer than 7 to it.
             const Vec3 at = player_->position();
             const Vec3 deer = wendigoObj_->position();
-            if (!deerNear(11.0f) || waited > 40) {
-                act_ = Act::None;
-                return;
-            }
-            if (wantToBoard() && boardingClear()) {
+            const bool boardNow = wantToBoard();
+            if (boardNow && boardingClear()) {
                 act_ = Act::Board;
                 return;
             }
-            float dx = at.x - deer.x, dz = at.z - deer.z;
-            const float d = std::max(0.01f, std::hypot(dx, dz));
-            dx /= d;
-            dz /= d;
-            Vec3 best = at;
-            float bestScore = -1e9f;
-            for (int k = 0; k < 8; ++k) {
-                const float a = static_cast<float>(k) * 0.785398f;
-                const float c = std::cos(a), sn = std::sin(a);
-                Vec3 cand{at.x + (dx * c - dz * sn) * 5, 0, at.z + (dx * sn + dz * c) * 5};
+            if ((!boardNow && !deerNear(11.0f)) || waited > 90) {
+                act_ = Act::None;
+                return;
+            }
+            const Vec3 goal = flat(deer, kBoardingSpot) >= 13.0f ? kBoardingSpot : kLureSpot;
+            Vec3 best = at, fallback = at;
+            float bestScore = 1e9f, farthest = -1;
+            for (int k = 0; k < 16; ++k) {
+                const float a = static_cast<float>(k) * 0.3926991f;
+                Vec3 cand{at.x + std::cos(a) * 3, 0, at.z + std::sin(a) * 3};
+                cand.x = std::clamp(cand.x, kFarmMin.x, kFarmMax.x);
+                cand.z = std::clamp(cand.z, kFarmMin.z, kFarmMax.z);
                 Vec3 onMap = cand;
                 if (map_->nearestPoint(cand, onMap)) cand = {onMap.x, 0, onMap.z};
-                const float score = flat(cand, deer) + 0.3f * flat(cand, at) - 0.05f * flat(cand, kBoardingSpot);
-                if (score > bestScore) {
+                const float clear = flat(cand, deer);
+                if (clear > farthest) {
+                    farthest = clear;
+                    fallback = cand;
+                }
+                // Not into the cabin (the deer would walk to the doorway) nor along its walls.
+                if (clear < 7.0f || flat(cand, at) < 1.0f || nearCabin(cand)) continue;
+                const float score = flat(cand, goal);
+                if (score < bestScore) {
                     bestScore = score;
                     best = cand;
                 }
             }
+            if (bestScore > 1e8f) best = fallback;
             if (deerNear(6.0f) && pc_->canRun) tap(Shift);
             moveTo(e, best, 0.3f);
             return;
@@ -900,6 +919,13 @@ void Bot::decide(Engine& e) {
     }
 
     watchGhoul();
+    // Whatever the bot is at, it does not sit in the cabin while the candles run out.
+    if (candles_ && candles_->timer < kCandlesLow && inCabin(player_->position()) && act_ != Act::Hide &&
+        act_ != Act::Shop && act_ != Act::HideDeer) {
+        act_ = Act::Idle;
+        actSince_ = now_;
+        step_ = 0;
+    }
     // The ghoul interrupts anything but a shop or recycler visit already in its panel.
     const bool inPanel = (act_ == Act::Shop || act_ == Act::Recycle) && step_ > 0;
     if (ghoulDanger() && act_ != Act::Hide && !inPanel && !fleeing_ && !(act_ == Act::Board && boardingClear())) {

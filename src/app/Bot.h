@@ -78,6 +78,7 @@ private:
     bool boardingClear() const;
     bool deerNear(float radius) const;
     bool inCabin(Vec3 p) const;
+    bool nearCabin(Vec3 p) const;
     int motorsNeeded() const;
     const char* deathCause() const;
 
@@ -154,7 +155,7 @@ private:
     bool hidingSaid_ = false, wendigoSaid_ = false, nightSaid_ = false, nightSeen_ = false;
     bool handedOver_ = false, balloonTaken_ = false, killerSaid_ = false, candlesSaid_ = false;
     bool lanternOn_ = false;
-    bool ghoulExpected_ = false, ghoulSeen_ = false, fleeing_ = false;
+    bool ghoulExpected_ = false, ghoulSeen_ = false, fleeing_ = false, leavingClose_ = false;
     bool deerDodged_ = false, wendigoChaseSaid_ = false;  // hid in the cabin until the deer walked off to its clearing
     GameObject* deerWaypoint_ = nullptr;
     double expectedSince_ = 0;
