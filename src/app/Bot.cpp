@@ -16,6 +16,7 @@
 #include "farming/recycler.h"
 #include "farming/takeStick.h"
 #include "platform/audio/Audio.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/physics/Physics.h"
 #include "platform/scenes/SceneList.h"
@@ -178,9 +179,21 @@ void Bot::watchGhoul() {
     if (shown) ghoulSeen_ = true;
     if (ghoulSeen_ && !shown) ghoulExpected_ = ghoulSeen_ = false;
     // A ghoul on its way out counts while near, with some room so as not to come and go at the edge.
+    // One that stands still on its way out (stuck short of its marker) is only kept clear of.
+    if (shown && now_ >= ghoulCheckAt_) {
+        ghoulStalled_ = ghoul_->goHome && flat(ghoulObj_->position(), ghoulLastPos_) < 0.3f;
+        if (ghoulStalled_ && !stallSaid_) {
+            stallSaid_ = true;
+            milestone("the ghoul stands still on its way out; keeping clear of it");
+        }
+        ghoulLastPos_ = ghoulObj_->position();
+        ghoulCheckAt_ = now_ + 3.0;
+    }
+    if (!shown) ghoulStalled_ = false;
     const float d = shown ? flat(ghoulObj_->position(), player_->position()) : 1e9f;
-    if (d < 14.0f) leavingClose_ = true;
-    if (d > 17.0f) leavingClose_ = false;
+    const float near = ghoulStalled_ ? 5.0f : 14.0f;
+    if (d < near) leavingClose_ = true;
+    if (d > near + 3.0f) leavingClose_ = false;
     // Never wait for ever on a visit that does not come.
     if (ghoulExpected_ && !shown && now_ - expectedSince_ > 90) ghoulExpected_ = false;
 }
@@ -949,6 +962,10 @@ void Bot::decide(Engine& e) {
             "bot %8.2f act %d step %d at (%.1f, %.1f) ghoul %d (%.1f, %.1f) deer %d (%.1f, %.1f) candles %.0f\n", now_,
             static_cast<int>(act_), step_, p.x, p.z, ghoulObj_ && ghoulObj_->activeInHierarchy(), g.x, g.z,
             wendigoObj_ && wendigoObj_->activeInHierarchy(), w.x, w.z, candles_ ? candles_->timer : 0.f);
+        if (NavAgent* a = ghoulObj_ ? ghoulObj_->getComponent<NavAgent>() : nullptr;
+            a && ghoulObj_->activeInHierarchy())
+            std::fprintf(stderr, "bot          ghoul goHome %d to (%.1f, %.1f) left %.2f path %d\n", ghoul_->goHome,
+                         a->destination().x, a->destination().z, a->remainingDistance(), a->hasPath());
     }
     (void)at;
 }

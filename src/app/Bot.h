@@ -159,6 +159,9 @@ private:
     bool deerDodged_ = false, wendigoChaseSaid_ = false;  // hid in the cabin until the deer walked off to its clearing
     GameObject* deerWaypoint_ = nullptr;
     double expectedSince_ = 0;
+    bool ghoulStalled_ = false, stallSaid_ = false;
+    Vec3 ghoulLastPos_{};
+    double ghoulCheckAt_ = 0;
     int harvests_ = 0, motorsBought_ = 0, stagesSeen_ = 0, sold_ = 0;
     float survived_ = 0;  // the player's clock, as last seen in the game scene
     int earned_ = 0;
