@@ -113,6 +113,8 @@ void Bot::milestone(const std::string& text) {
 
 void Bot::finish(int code, const std::string& text) {
     if (finished_) return;
+    milestone("farm work: " + std::to_string(harvests_) + " harvests, " + std::to_string(sold_) + " items sold, " +
+              std::to_string(motorsBought_) + " motors bought");
     milestone(text);
     finished_ = true;
     exitCode_ = code;
@@ -821,7 +823,6 @@ void Bot::runActivity(Engine& e) {
             int errand = 0;
             if (!clownErrand(errand) || errand != (take ? 1 : 2) || waited > 30) {
                 if (take && clowns_->haveBalloon) {
-                    balloonTaken_ = true;
                     milestone("took the balloon from the balloon clown");
                 }
                 if (!take && !clowns_->haveBalloon && !cryingClown_->killerMode) {
@@ -878,7 +879,6 @@ void Bot::decide(Engine& e) {
         awake_ = true;
         milestone("awake: control handed over");
     }
-    const Vec3 at = player_->position();
     if (!seedsTaken_) {
         if (colliderOn(firstSeeds_.get())) {
             if (moveTo(e, firstSeeds_->position(), 0.2f) && now_ >= waitUntil_) {
@@ -967,11 +967,9 @@ void Bot::decide(Engine& e) {
             std::fprintf(stderr, "bot          ghoul goHome %d to (%.1f, %.1f) left %.2f path %d\n", ghoul_->goHome,
                          a->destination().x, a->destination().z, a->remainingDistance(), a->hasPath());
     }
-    (void)at;
 }
 
 void Bot::poll(Engine& e, InputState& in) {
-    engine_ = &e;
     const double clock = e.time().time();
     if (clock + 1e-9 < lastClock_) clockBase_ += lastClock_;
     lastClock_ = clock;

@@ -113,7 +113,6 @@ private:
     std::FILE* out_;
     bool trace_ = false;
     double nextTrace_ = 0;
-    Engine* engine_ = nullptr;
     bool finished_ = false;
     int exitCode_ = 1;
     std::vector<std::string> milestones_;
@@ -153,7 +152,7 @@ private:
     // Progress seen so far, for the milestone lines.
     bool awake_ = false, seedsTaken_ = false, clockStarted_ = false, firstHarvest_ = false;
     bool hidingSaid_ = false, wendigoSaid_ = false, nightSaid_ = false, nightSeen_ = false;
-    bool handedOver_ = false, balloonTaken_ = false, killerSaid_ = false, candlesSaid_ = false;
+    bool handedOver_ = false, killerSaid_ = false, candlesSaid_ = false;
     bool lanternOn_ = false;
     bool ghoulExpected_ = false, ghoulSeen_ = false, fleeing_ = false, leavingClose_ = false;
     bool deerDodged_ = false, wendigoChaseSaid_ = false;  // hid in the cabin until the deer walked off to its clearing
