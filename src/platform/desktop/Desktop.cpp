@@ -14,7 +14,6 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/AdOverlays.h"
 #include "platform/desktop/AlAudio.h"
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/KeyMap.h"
@@ -384,7 +383,7 @@ void Desktop::applyVsync() {
     }
 }
 
-void Desktop::renderOnly(Engine& e) { renderer_.render(e, width_, height_, &touch_, adOverlays()); }
+void Desktop::renderOnly(Engine& e) { renderer_.render(e, width_, height_, &touch_); }
 
 void Desktop::present(Engine& e) {
     // The pointer as the game asks: shown or hidden, confined to the window or free.

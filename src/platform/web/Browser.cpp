@@ -11,7 +11,6 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/desktop/AdOverlays.h"
 #include "platform/desktop/AlAudio.h"
 #include "platform/desktop/Gl.h"
 #include "platform/display/Display.h"
@@ -343,7 +342,7 @@ void Browser::present(Engine& e) {
         setCanvasCursor(canvas_.c_str(), visible);
         appliedVisible_ = visible;
     }
-    renderer_.render(e, width_, height_, &touch_, desktop::adOverlays());
+    renderer_.render(e, width_, height_, &touch_);
 }
 
 }  // namespace dusk::web
