@@ -150,6 +150,14 @@ TEST(DrawList, OpaqueMeshesGoUnblendedAndAreCutIntoCellsOnlyWhereALightReaches) 
     EXPECT_EQ(r.names(Kind::Ground), (std::vector<std::string>{"Ground"}));
     EXPECT_EQ(r.names(Kind::Mesh), (std::vector<std::string>{"Water"}));
     EXPECT_EQ(r.list.opaque.size(), 1u) << "no light: the whole ground is one quad";
+    // Opaque pieces from the highest down (what lies under them is then never shaded); one height keeps
+    // the scene's order.
+    r.mesh("PathA", {2, -0.99f, 8}, {1, 0, 4}, Color::white());
+    r.mesh("Floor", {0, -1.02f, 8}, {30, 0, 30}, Color::white());
+    r.mesh("PathB", {-2, -0.99f, 8}, {1, 0, 4}, Color::white());
+    r.build();
+    EXPECT_EQ(r.names(Kind::Ground), (std::vector<std::string>{"PathA", "PathB", "Ground", "Floor"}));
+    for (const std::string name : {"PathA", "Floor", "PathB"}) r.h.engine->find(name)->setActive(false);
     EXPECT_EQ(r.list.world.size(), 1u);
 
     // A small light near one corner: fine cells around it, a few large ones elsewhere.

@@ -224,7 +224,11 @@ void DrawListBuilder::buildWorld(Engine& e, int width, int height, DrawList& out
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
-    // Opaque ground keeps registration order: coplanar pieces (paths on grass) resolve as the scene lists them.
+    // Opaque pieces from the highest down, so a floor under the tiles fails the depth test instead of being
+    // shaded and then covered; pieces at one height keep the scene's order, which decides coplanar overlaps.
+    std::stable_sort(ground.begin(), ground.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.source->gameObject()->position().y > b.source->gameObject()->position().y;
+    });
 
     for (const DrawItem& it : ground) {
         out.items.push_back(it);
