@@ -441,6 +441,9 @@ void Renderer::draw(const DrawList& list, int width, int height) {
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, G.worldFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        // Cleared first although the blit covers it all: the rasteriser then never loads the old frame.
+        glClear(GL_COLOR_BUFFER_BIT);
         glBlitFramebuffer(0, 0, ww, wh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
