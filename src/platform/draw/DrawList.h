@@ -161,6 +161,14 @@ private:
     void emitLine(const LineDrawer& ld);
     std::vector<const DrawLight*> nearScratch_;
     std::vector<Vec3> litScratch_;
+    // Flat opaque floors seen from above, as rectangles on the ground: a cell of a lower floor wholly
+    // inside a higher one is hidden and left out.
+    struct Floor {
+        float x0, z0, x1, z1, y;
+    };
+    std::vector<Floor> floors_;
+    std::vector<const Floor*> coverScratch_;
+    static bool floorOf(const MeshRenderer& mr, Floor& out);
     // UI.
     void uiQuad(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1, const Sprite* s, Color c, uint8_t mode);
     void uiSolid(float x, float y, float w, float h, Color c);
