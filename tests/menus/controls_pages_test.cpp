@@ -256,7 +256,7 @@ TEST(TouchPage, GamepadStickMovesTheChosenOneAndTheSlidersSizeAndFadeIt) {
     pad(PadButton::DpadLeft);
     const TouchLayout& layout = rig.h.engine->input().touchLayout;
     EXPECT_NEAR(layout.adjust(TouchControl::Interact).opacity, 0.84, 1e-4);
-    EXPECT_NEAR(rig.find<Image>((touch + "/Ctl_Interact").c_str())->color.a, 0.5, 1e-4) << "chosen: shown gold";
+    EXPECT_NEAR(rig.find<Image>((touch + "/Ctl_Interact").c_str())->color.a, 0.84, 1e-4) << "faded as it will be";
     ASSERT_TRUE(UISystem::click(touch + "/Size"));
     rig.h.frames(1);
     pad(PadButton::DpadRight);
