@@ -202,8 +202,9 @@ void touchLayoutEditor::update() {
         dirty_ = true;
     }
     if (dragging_ && !held) {
+        // Let go: put down where it is, as Enter would.
         dragging_ = false;
-        store();
+        endMoving();
     }
     pointerWasHeld_ = held;
 

@@ -210,6 +210,8 @@ TEST(TouchPage, ADragOnAPhoneStaysInTheThumbsZoneAndARestartKeepsIt) {
         }
         pointer.held = false;
         rig.h.frames(2);
+        EXPECT_FALSE(rig.find<touchLayoutEditor>("ScreenSettings")->moving) << "letting go puts it down";
+        EXPECT_FALSE(rig.h.engine->input().bindings.muted());
         placed = rig.h.engine->input().touchLayout.place(TouchControl::Interact, phone);
         EXPECT_GE(placed.center.x - placed.radius, phone.x / 2 - 0.01) << "on the right thumb's half";
         EXPECT_GE(placed.center.y - placed.radius, -0.01) << "inside the window";
