@@ -149,6 +149,9 @@ TEST(KeysPage, AChoiceWaitsAWhileThenKeepsTheKeyAndLeavingThePageCancelsIt) {
     EXPECT_FALSE(rig.h.engine->input().bindings.muted());
     ASSERT_TRUE(UISystem::click(keys + "/Key_R"));
     rig.h.frames(1);
+    rig.key(Key::F11);
+    EXPECT_TRUE(remap->listening) << "the window's full-screen key is not taken";
+    EXPECT_EQ(rig.find<Text>((keys + "/Message").c_str())->text, "F11 belongs to the window: press another key");
     ASSERT_TRUE(UISystem::click(keys + "/Back"));
     rig.h.frames(2);
     EXPECT_FALSE(remap->listening);
