@@ -322,6 +322,7 @@ void Browser::poll(Engine& e, InputState& input) {
                 // Keys and fingers held while the page loses focus would otherwise stay down.
                 feed_.releaseKeyboard(input);
                 touch_.releaseAll();
+                uiPointer_ = kNoPointer;  // so is a drag on the UI
                 applyTouch(input);
                 WindowState::reportBackgrounded();
                 break;
