@@ -299,6 +299,8 @@ void Desktop::poll(Engine& e, InputState& input) {
                     // Keys held while the window loses focus would otherwise stay down.
                     feed_.releaseKeyboard(input);
                     touch_.releaseAll();
+                    mouseHeld_ = false;  // so is a drag on the UI
+                    uiFinger_ = kNoFinger;
                     WindowState::reportBackgrounded();
                 } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     WindowState::reportBackgrounded();
