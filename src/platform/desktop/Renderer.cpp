@@ -280,7 +280,12 @@ struct Renderer::Impl {
             uiQuad(cx - radius, cy - radius, radius * 2, radius * 2, *uv, c, kUnlit | kSmooth);
     }
     void uiString(std::string_view s, float x, float baseline, float size, Color c);
+    // A glyph `size` tall; the wide keys (Space, Shift) are wider, so their labels read.
     void uiGlyph(int n, float x, float top, float size, Color c);
+    static float glyphWidth(int n, float size) { return n == 6 || n == 7 ? size * 1.9f : size; }
+    // A glyph's height beside text of `size`: the line's, but never under 20 UI pixels (a key
+    // cap's letter reads at 720p from there).
+    float glyphSize(float size) { return std::max(20.0f, font.lineHeight(size) * 0.95f); }
     void uiText(const Text& t, const UIRect& r);
     void uiImage(const Image& img, const UIRect& r, Color tint);
     void uiObject(GameObject* o);
@@ -638,11 +643,12 @@ void Renderer::Impl::uiGlyph(int n, float x, float top, float size, Color c) {
                                        {0.3f, 0.5f, 0.9f, 1},
                                        {0.9f, 0.8f, 0.3f, 1},
                                        {0.6f, 0.6f, 0.65f, 1}};
-    const float cx = x + size / 2, cy = top + size / 2;
+    const float w = glyphWidth(n, size);
+    const float cx = x + w / 2, cy = top + size / 2;
     if (n >= 0 && n < 8) {
-        uiSolid(x + 1, top + 1, size - 2, size - 2, Color{0.12f, 0.11f, 0.10f, 0.9f * c.a});
-        uiSolid(x + 2, top + 2, size - 4, size - 6, Color{0.88f, 0.85f, 0.78f, c.a});
-        const float fs = n >= 6 ? size * 0.36f : size * 0.62f;
+        uiSolid(x + 1, top + 1, w - 2, size - 2, Color{0.12f, 0.11f, 0.10f, 0.9f * c.a});
+        uiSolid(x + 2, top + 2, w - 4, size - 6, Color{0.88f, 0.85f, 0.78f, c.a});
+        const float fs = n >= 6 ? size * 0.5f : size * 0.62f;
         uiCentered(kKeys[n], cx, cy - size * 0.05f, fs, Color{0.15f, 0.13f, 0.12f, c.a});
     } else if (n >= 8 && n <= 12) {
         uiShape(round, cx, cy, size * 0.48f, Color{0.12f, 0.12f, 0.14f, 0.95f * c.a});
@@ -676,8 +682,9 @@ void Renderer::Impl::uiText(const Text& t, const UIRect& r) {
         }
         std::vector<Piece> pieces;
         if (span.kind == RichSpan::Kind::Sprite) {
-            const float gs = font.lineHeight(span.size) * 0.95f;
-            pieces.push_back({"", span.sprite, span.color, span.size, gs, false});
+            const float gs = glyphSize(span.size);
+            const bool art = Assets::find<Sprite>("glyph" + std::to_string(span.sprite)) != nullptr;
+            pieces.push_back({"", span.sprite, span.color, span.size, art ? gs : glyphWidth(span.sprite, gs), false});
         } else {
             size_t i = 0;
             const std::string& s = span.text;
@@ -724,9 +731,10 @@ void Renderer::Impl::uiText(const Text& t, const UIRect& r) {
             x = r.x + r.width - widths[li];
         const float baseline = y + heights[li] * 0.8f;
         for (auto& p : lines[li]) {
-            if (p.sprite >= 0)
-                uiGlyph(p.sprite, x, y + (heights[li] - p.width) / 2, p.width, p.color);
-            else if (!p.space) {
+            if (p.sprite >= 0) {
+                const float gs = glyphSize(p.size);
+                uiGlyph(p.sprite, x, y + (heights[li] - gs) / 2, gs, p.color);
+            } else if (!p.space) {
                 // A dark edge keeps text readable over the night scene.
                 Color shadowC{0, 0, 0, p.color.a * 0.6f};
                 uiString(p.text, x + 1.5f, baseline + 1.5f, p.size, shadowC);
@@ -863,9 +871,10 @@ void Renderer::shutdown() {
 }
 
 void Renderer::uiTransform(int width, int height, float& scale, float& ox, float& oy) {
-    scale = std::min(width / 1280.0f, height / 720.0f);
-    ox = (width - 1280.0f * scale) / 2;
-    oy = (height - 720.0f * scale) / 2;
+    // The canvas fills the window (UI elements keep to their anchors), so no offset.
+    scale = uiScreenMap(width, height).scale;
+    ox = 0;
+    oy = 0;
 }
 
 void Renderer::clearOnly(int width, int height) {
@@ -990,12 +999,23 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
     I.uiScale = 1;
     float s, ox, oy;
     uiTransform(width, height, s, ox, oy);
+    const UiScreenMap screen = uiScreenMap(width, height);
+    UISystem::setCanvasSize({screen.canvasWidth, screen.canvasHeight});
     std::vector<Canvas*> canvases = e.registry<Canvas>().snapshot();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases)
         if (c->isActiveAndEnabled()) I.uiObject(c->gameObject());
-    for (const Overlay& ov : overlays) {
+    for (Overlay ov : overlays) {
+        // Laid out on the reference screen: a full-screen one covers the canvas, others keep to the middle.
+        const float growX = screen.canvasWidth - kUiReferenceWidth, growY = screen.canvasHeight - kUiReferenceHeight;
+        if (ov.width >= kUiReferenceWidth && ov.height >= kUiReferenceHeight) {
+            ov.width += growX;
+            ov.height += growY;
+        } else {
+            ov.x += growX / 2;
+            ov.y += growY / 2;
+        }
         I.uiSolid(ov.x, ov.y, ov.width, ov.height, ov.background);
         I.uiFrame(ov.x, ov.y, ov.width, ov.height, 2, {1, 1, 1, 0.8f});
         Text label;
