@@ -16,6 +16,7 @@ struct AppOptions {
     std::string prefsFile;  // empty: the player's store
     std::string scene;      // empty: the first scene
     std::string script;
+    bool bot = false;  // --bot: a player made of code plays the run
     std::optional<double> dumpAt;
     // Window.
     bool windowed = false, fullscreen = false, touch = false, noVsync = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -47,6 +48,7 @@ int runArtTool(const AppOptions& options) {
 
 // The headless twin: the same game at a fixed frame time, no window, no sound device.
 int runHeadless(const AppOptions& options) {
+    if (options.bot) return runBotHeadless(options);
     if (!options.script.empty()) return runScriptMode(options);
     if (options.dumpAt) return runDumpMode(options);
     std::string error;

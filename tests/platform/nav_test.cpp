@@ -151,6 +151,39 @@ TEST_F(NavFixture, ClosedGateBlocksUntilTheMapIsRebuilt) {
     EXPECT_GT(a->gameObject()->position().x, 0);
 }
 
+// A goal shut inside a walled pen: the agent walks to the reachable point nearest to it
+// and stands there, whether the goal is set once or re-aimed every frame (a chaser).
+TEST_F(NavFixture, AnUnreachableGoalLeadsToTheNearestReachablePointAndTheAgentStopsThere) {
+    wall("PenWest", {4, 0, 0}, {1, 2, 5});
+    wall("PenEast", {14, 0, 0}, {1, 2, 5});
+    wall("PenNorth", {9, 0, 2.5f}, {11, 2, 1});
+    wall("PenSouth", {9, 0, -2.5f}, {11, 2, 1});
+    const Vec3 goal{5.5f, 0, 0};
+    const Vec3 nearest{4 - 0.5f - surface->agentRadius, 0, 0};  // outside the west wall
+    for (bool reAim : {false, true}) {
+        NavAgent* a = agent({-10, 0, 6}, 4);
+        a->setDestination(goal);
+        Vec3 settled{};
+        float wander = 0;
+        for (int i = 0; i < 60 * 8; ++i) {
+            if (reAim) a->setDestination(goal);
+            h.frames(1);
+            const Vec3 p = a->gameObject()->position();
+            if (i == 60 * 6) settled = p;
+            if (i > 60 * 6) wander = std::max(wander, flat(p, settled));
+        }
+        const char* how = reAim ? "re-aimed" : "set once";
+        EXPECT_LT(flat(a->gameObject()->position(), nearest), 0.25f)
+            << how << ": at " << a->gameObject()->position().x << ", " << a->gameObject()->position().z;
+        EXPECT_LT(wander, 1e-3f) << how << ": still moving after it arrived";
+        EXPECT_TRUE(a->pathPartial()) << how;
+        EXPECT_LT(a->remainingDistance(), 0.05f) << how << ": the end of a blocked path counts as arrived";
+        EXPECT_EQ(a->velocity().length(), 0) << how;
+        EXPECT_EQ(a->destination(), goal) << how;
+        h.engine->destroy(a->gameObject());
+    }
+}
+
 TEST_F(NavFixture, DestinationOffTheMapGoesToItsNearestPoint) {
     NavAgent* a = agent({0, 0, 0});
     a->setDestination({50, 0, 3});  // the field ends at x = 20

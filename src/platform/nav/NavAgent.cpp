@@ -131,6 +131,12 @@ void NavAgent::plan(NavSurface& surface, int& searchBudget) {
         path_.clear();
         return;
     }
+    // A blocked goal that has not moved: the way to the nearest reachable point still holds.
+    if (!path_.empty() && partial_ && flatDistance(blockedGoal_, {endPt[0], endPt[1], endPt[2]}) < 1e-3f) {
+        pending_ = false;
+        updateCorners(surface);
+        return;
+    }
     // A chaser re-aims every frame; while the goal stays on the path, the path still holds.
     if (!path_.empty() && !partial_ && path_.front() == currentPoly_) {
         auto on = std::find(path_.begin(), path_.end(), endRef);
@@ -189,12 +195,64 @@ void NavAgent::plan(NavSurface& surface, int& searchBudget) {
     target_ = {endPt[0], endPt[1], endPt[2]};
     partial_ = polys[n - 1] != endRef;
     if (partial_) {
-        // Blocked: walk to the reachable point closest to the goal.
-        float closest[3];
-        if (dtStatusSucceed(q->closestPointOnPoly(polys[n - 1], endPt, closest, nullptr)))
-            target_ = {closest[0], closest[1], closest[2]};
+        // Blocked: walk to the reachable point closest to the goal and stand there. The search's
+        // own partial end is only the polygon its estimate liked best, which changes with where
+        // the agent stands: an agent walking to it would swing between two ends for ever.
+        blockedGoal_ = {endPt[0], endPt[1], endPt[2]};
+        unsigned int nearRef = 0;
+        Vec3 near;
+        if (surface.nearestReachable(currentPoly_, blockedGoal_, nearRef, near) && nearRef != endRef) {
+            const float nearPt[3] = {near.x, near.y, near.z};
+            const dtStatus again =
+                q->findPath(currentPoly_, nearRef, start, nearPt, &surface.filter(), polys, &n, kMaxPath);
+            if (dtStatusSucceed(again) && n > 0 && polys[n - 1] == nearRef) {
+                path_.assign(polys, polys + n);
+                target_ = near;
+            }
+        }
+        if (target_.x == endPt[0] && target_.z == endPt[2]) {
+            float closest[3];
+            if (dtStatusSucceed(q->closestPointOnPoly(path_.back(), endPt, closest, nullptr)))
+                target_ = {closest[0], closest[1], closest[2]};
+        }
     }
     updateCorners(surface);
+}
+
+void NavAgent::shortcut(NavSurface& surface) {
+    if (path_.size() < 2) return;
+    dtNavMeshQuery* q = surface.query();
+    float corners[4 * 3];
+    unsigned char flags[4];
+    int n = 0;
+    const float start[3] = {navPos_.x, navPos_.y, navPos_.z};
+    const float end[3] = {target_.x, target_.y, target_.z};
+    q->findStraightPath(start, end, path_.data(), static_cast<int>(path_.size()), corners, flags, nullptr, &n, 4);
+    if (n < 2) return;
+    const float* far = &corners[(n - 1) * 3];
+    float t = 0, normal[3];
+    dtPolyRef ray[kMaxPath];
+    int nray = 0;
+    if (dtStatusFailed(q->raycast(path_.front(), start, far, &surface.filter(), &t, normal, ray, &nray, kMaxPath)) ||
+        nray == 0 || t < 0.99f)
+        return;
+    if ((flags[n - 1] & DT_STRAIGHTPATH_END) && t > 1) {
+        // The end is in plain sight: the ray's polygons are the corridor (up to the path's own
+        // last polygon when the ray crosses it; the end may lie on a border between two).
+        auto last = std::find(ray, ray + nray, path_.back());
+        path_.assign(ray, last != ray + nray ? last + 1 : ray + nray);
+        return;
+    }
+    // Keep the corridor from the furthest polygon the ray shares with it.
+    for (int i = static_cast<int>(path_.size()) - 1; i >= 0; --i)
+        for (int j = nray - 1; j >= 0; --j)
+            if (path_[i] == ray[j]) {
+                if (i <= j) return;  // nothing saved
+                std::vector<unsigned int> merged(ray, ray + j);
+                merged.insert(merged.end(), path_.begin() + i, path_.end());
+                path_ = std::move(merged);
+                return;
+            }
 }
 
 void NavAgent::updateCorners(NavSurface& surface) {
@@ -237,6 +295,7 @@ void NavAgent::step(NavSurface& surface, float dt, int& searchBudget) {
     if (pending_) plan(surface, searchBudget);
     if (path_.empty()) return;
     if (isStopped || speed <= 0 || dt <= 0) return;
+    shortcut(surface);
     updateCorners(surface);
     float budget = std::min(speed * dt, remaining_ - stoppingDistance);
     if (remaining_ <= kArrived || budget <= 0) return;

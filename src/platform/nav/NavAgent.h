@@ -18,7 +18,7 @@ namespace dusk {
 
 class NavSurface;
 
-class NavAgent : public Component, public BodyMarker {
+class NavAgent : public Component {
 public:
     float speed = 3.5f;
     float stoppingDistance = 0;
@@ -45,8 +45,10 @@ public:
     void setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
     bool hasPath() const { return !path_.empty(); }
+    bool movesAsBody() const override { return true; }
     bool pathPending() const { return pending_; }
-    // Whether the path ends short of the destination (something blocks the way).
+    // Whether the path ends short of the destination (something blocks the way). It then ends
+    // at the reachable point nearest to the destination, and reaching it counts as arriving.
     bool pathPartial() const { return partial_; }
     // Along the path to its end; 0 with no path; the straight distance while a path is pending.
     float remainingDistance() const;
@@ -68,12 +70,17 @@ protected:
 private:
     bool place(NavSurface& surface, Vec3 p);
     void plan(NavSurface& surface, int& searchBudget);
+    // Walking the seam between two tiles can leave the corridor doubling back through a
+    // neighbour, and the agent then swings across the seam; where the next corners are in
+    // plain sight the corridor is cut short to the polygons a straight line crosses.
+    void shortcut(NavSurface& surface);
     void updateCorners(NavSurface& surface);
     void writePosition(Vec3 p);
 
     Vec3 destination_{};
-    Vec3 target_{};  // where the path ends (the nearest map point to the destination)
-    Vec3 navPos_{};  // on the map
+    Vec3 target_{};       // where the path ends (the nearest map point to the destination)
+    Vec3 blockedGoal_{};  // the goal a partial path was planned for
+    Vec3 navPos_{};       // on the map
     Vec3 lastWritten_{};
     Vec3 velocity_{};
     std::vector<unsigned int> path_;  // polygon refs from the current one to the target's

@@ -533,6 +533,43 @@ bool NavSurface::isWalkable(Vec3 p) const {
     return dx * dx + dz * dz < 1e-4f;
 }
 
+bool NavSurface::nearestReachable(unsigned int from, Vec3 goal, unsigned int& ref, Vec3& point) const {
+    if (!query_ || !in_ || !in_->mesh || !in_->mesh->isValidPolyRef(from)) return false;
+    const dtNavMesh& mesh = *in_->mesh;
+    const float g[3] = {goal.x, goal.y, goal.z};
+    float best = 1e30f;
+    ref = 0;
+    // Breadth first over the polygons' links; the map holds a few thousand polygons at most.
+    std::vector<dtPolyRef> open{from};
+    std::vector<dtPolyRef> seen{from};
+    for (size_t next = 0; next < open.size(); ++next) {
+        const dtPolyRef r = open[next];
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh.getTileAndPolyByRef(r, &tile, &poly))) continue;
+        if (!(poly->flags & filter_->getIncludeFlags()) || (poly->flags & filter_->getExcludeFlags())) continue;
+        float c[3];
+        if (dtStatusSucceed(query_->closestPointOnPoly(r, g, c, nullptr))) {
+            const float dx = c[0] - g[0], dz = c[2] - g[2];
+            const float d = dx * dx + dz * dz;
+            if (d < best - 1e-6f || (d <= best + 1e-6f && r < ref)) {
+                best = std::min(best, d);
+                ref = r;
+                point = {c[0], c[1], c[2]};
+            }
+        }
+        for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            const dtPolyRef n = tile->links[l].ref;
+            if (!n) continue;
+            auto at = std::lower_bound(seen.begin(), seen.end(), n);
+            if (at != seen.end() && *at == n) continue;
+            seen.insert(at, n);
+            open.push_back(n);
+        }
+    }
+    return ref != 0;
+}
+
 void NavSurface::stepAgents(const std::vector<NavAgent*>& agents, float dt) {
     if (agents.empty()) return;
     // Start from a different agent each step so that no one waits for a search for long.

@@ -83,6 +83,10 @@ public:
     bool nearestPoint(Vec3 p, Vec3& onMap) const;
     // Whether p stands on the map (within a cell of it on the ground plane).
     bool isWalkable(Vec3 p) const;
+    // Of all the map one can walk to from polygon `from`, the point nearest to `goal` on the
+    // ground plane (ties go to the lower polygon ref, so the answer does not depend on where
+    // in that part of the map the walker stands). False when `from` is no polygon.
+    bool nearestReachable(unsigned int from, Vec3 goal, unsigned int& ref, Vec3& point) const;
     size_t obstacleCount() const { return obstacles_.size(); }
     int tileCount() const { return tilesX_ * tilesZ_; }
     // Tiles rebuilt by the last build or rebuild.
