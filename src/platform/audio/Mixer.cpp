@@ -4,18 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/render/FollowCamera.h"
-
 namespace dusk {
 
 float mixBusGain() { return std::pow(10.0f, kMixBusGainDb / 20.0f); }
 
-Vec3 listenerPosition() {
+Vec3 listenerPosition(const std::function<Vec3()>& fallback) {
     if (std::optional<Vec3> l = AudioListener::current()) return *l;
-    if (!Engine::exists()) return {};
-    for (FollowCamera* cam : Engine::current().registry<FollowCamera>().snapshot())
-        if (cam->isActiveAndEnabled()) return cam->viewPosition();
-    return {};
+    return fallback ? fallback() : Vec3{};
 }
 
 SpatialPlacement spatialPlacement(const AudioSource& s, Vec3 listener) {
@@ -55,7 +50,7 @@ void MixRecorder::mix(double seconds) {
     owed_ = want - static_cast<double>(count);
     const size_t first = out_.size() / 2;
     out_.resize(out_.size() + count * 2, 0.0f);
-    const Vec3 listener = listenerPosition();
+    const Vec3 listener = listenerPosition(fallbackListener);
     for (auto& [id, c] : cursors_) c.seen = false;
     if (Engine::exists())
         for (AudioSource* s : Engine::current().registry<AudioSource>().snapshot()) {
