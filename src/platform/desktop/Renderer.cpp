@@ -581,8 +581,9 @@ void Renderer::Impl::emitMesh(MeshRenderer& mr) {
 }
 
 void Renderer::Impl::emitParticles(ParticleEffect& pe) {
-    const UvRect* uv = uvOf(particle);
+    const UvRect* uv = uvOf(pe.sprite ? pe.sprite : particle);
     if (!uv) return;
+    const bool lit = pe.sprite && !pe.glow;
     for (const ParticleEffect::Particle& p : pe.particles()) {
         const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1;
         // Fade in quickly, out slowly.
@@ -592,7 +593,7 @@ void Renderer::Impl::emitParticles(ParticleEffect& pe) {
         const float s = p.size * 0.5f;
         const Vec3 r = camRight * s, u = camUp * s;
         const Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        quadFlat(q, *uv, c, {1, 1, 1}, kAdditive);
+        quadFlat(q, *uv, c, lit ? lightAt(p.position) : Vec3{1, 1, 1}, lit ? kLitVertex : kAdditive);
     }
 }
 
