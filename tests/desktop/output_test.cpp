@@ -9,9 +9,9 @@
 #include <stb/stb_image.h>
 
 #include "platform/desktop/Desktop.h"
-#include "platform/desktop/Font.h"
 #include "platform/desktop/Png.h"
 #include "platform/desktop/Renderer.h"
+#include "platform/draw/Font.h"
 #include "platform/ui/UI.h"
 #include "support/Harness.h"
 
@@ -101,8 +101,12 @@ TEST(UiScale, TheCanvasFillsTheWindowAtTheReferenceScaleThatFits) {
         int w, h;
         float scale, canvasW, canvasH;
     } cases[] = {
-        {1280, 720, 1, 1280, 720}, {1920, 1080, 1.5f, 1280, 720}, {1280, 1024, 1, 1280, 1024},
-        {2560, 720, 1, 2560, 720}, {640, 360, 0.5f, 1280, 720},   {1024, 768, 0.8f, 1280, 960},
+        {1280, 720, 1, 1280, 720},
+        {1920, 1080, 1.5f, 1280, 720},
+        {1280, 1024, 1, 1280, 1024},
+        {2560, 720, 1, 2560, 720},
+        {640, 360, 0.5f, 1280, 720},
+        {1024, 768, 0.8f, 1280, 960},
         {390, 844, 390 / 1280.0f, 1280, 844 * 1280 / 390.0f},
     };
     for (const auto& c : cases) {
