@@ -30,7 +30,8 @@ const char* usageText() {
     return "usage: dusk-acre [--headless] [--scene NAME] [--seed N] [--prefs FILE]\n"
            "                 [--seconds N] [--frame-time S] [--script FILE] [--dump-at SECONDS]\n"
            "                 [--windowed | --fullscreen] [--resolution WxH] [--touch] [--no-vsync]\n"
-           "                 [--screenshot FILE --at SECONDS] [--ads-config FILE]\n"
+           "                 [--screenshot FILE --at SECONDS] [--ads-config FILE] [--bot]\n"
+           "                 [--record-mix OUT.wav [--mix-from SECONDS]]  (headless)\n"
            "       dusk-acre --contact-sheet OUT.png | --render-sound NAME OUT.wav\n";
 }
 
@@ -69,6 +70,8 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             o.touch = true;
         else if (a == "--no-vsync")
             o.noVsync = true;
+        else if (a == "--bot")
+            o.bot = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--seconds") {
@@ -105,6 +108,10 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             o.soundOut = args[++i];
+        } else if (a == "--record-mix") {
+            if (!value(o.recordMix)) return std::nullopt;
+        } else if (a == "--mix-from") {
+            if (!number(o.mixFrom)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--at") {

@@ -16,6 +16,7 @@ struct AppOptions {
     std::string prefsFile;  // empty: the player's store
     std::string scene;      // empty: the first scene
     std::string script;
+    bool bot = false;  // --bot: a player made of code plays the run
     std::optional<double> dumpAt;
     // Window.
     bool windowed = false, fullscreen = false, touch = false, noVsync = false;
@@ -26,6 +27,9 @@ struct AppOptions {
     // Art tools: write a file and exit.
     std::string contactSheet;         // --contact-sheet OUT.png
     std::string soundName, soundOut;  // --render-sound NAME OUT.wav
+    // Headless: the stereo mix of what plays, to a WAV file with its loudness printed.
+    std::string recordMix;
+    double mixFrom = 0;  // game-clock seconds before which nothing is kept
 };
 
 // Parses argv; on a bad argument fills `error` and returns nullopt.

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/Bot.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "platform/core/Log.h"
@@ -47,7 +48,9 @@ int runWindowed(const AppOptions& options) {
     std::optional<Script> script;
     if (!opts.script.empty() && !(script = readScriptFile(opts))) return 2;
     std::optional<ScratchPrefs> scratch;
-    if (script) scratch.emplace(opts);
+    // The bot plays on a fresh store too, in the game scene unless told otherwise.
+    if (opts.bot && opts.scene.empty()) opts.scene = "Game";
+    if (script || opts.bot) scratch.emplace(opts);
     std::string error;
     auto session = startSession(opts, error, [&](Session& s) {
         if (script) applyScriptSetup(*s.engine, *script);
@@ -88,6 +91,12 @@ int runWindowed(const AppOptions& options) {
         player = std::make_unique<ScriptPlayer>(engine, *script, std::cout, hooks);
     }
 
+    std::unique_ptr<Bot> bot;
+    if (opts.bot) {
+        bot = std::make_unique<Bot>(stdout);
+        engine.addInputSource(bot.get());
+    }
+
     const bool shooting = !options.screenshot.empty();
     const double shootAt = options.screenshotAt.value_or(0.0);
     using Clock = std::chrono::steady_clock;
@@ -104,6 +113,7 @@ int runWindowed(const AppOptions& options) {
             player->afterFrame();
             if (player->finished(elapsed)) break;
         }
+        if (bot && bot->finished()) break;
         // Real time: a paused game's clock stands still, and so would the picture.
         if (shooting && engine.time().realtime() + 1e-9 >= shootAt) {
             desk.renderOnly(engine);
@@ -127,6 +137,10 @@ int runWindowed(const AppOptions& options) {
     }
     if (player && player->finish().failures > 0 && rc == 0) rc = 1;
     player.reset();
+    if (bot) {
+        engine.removeInputSource(bot.get());
+        if (rc == 0) rc = bot->exitCode();
+    }
     desk.detach(engine);
     if (!saveAtExit(*session) && rc == 0) rc = kExitSaveFailed;
     return rc;

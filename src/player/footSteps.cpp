@@ -1,5 +1,7 @@
 #include "player/footSteps.h"
 
+#include <algorithm>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -19,6 +21,12 @@ void footSteps::reflect(FieldVisitor& v) {
     v("grass", grass);
     v("wood", wood);
     v("cropDirt", cropDirt);
+    v("surfaceSource", surfaceSource);
+    v("grassLayer", grassLayer);
+    v("soilLayer", soilLayer);
+    v("stoneLayer", stoneLayer);
+    v("woodLayer", woodLayer);
+    v("layerVolume", layerVolume);
     v.operation("stepSound", [this] { stepSound(); });
 }
 
@@ -28,19 +36,29 @@ void footSteps::awake() {
 
 void footSteps::stepSound() {
     // With several surfaces set, each step restarts the source, so the last one is heard.
-    if (onWood) step(woodStep, 0.34f, 0.58f, 0.8f, 1.2f, wood);
-    if (onCropDirt) step(dirtStep, 0.34f, 0.58f, 1.12f, 1.6f, cropDirt);
-    if (onStone) step(woodStep, 0.1f, 0.24f, 1.58f, 1.8f, wood);
-    if (!onWood && !onCropDirt && !onStone) step(dirtStep, 0.28f, 0.5f, 0.8f, 1.1f, grass);
+    if (onWood) step(woodStep, 0.34f, 0.58f, 0.8f, 1.2f, wood, woodLayer);
+    if (onCropDirt) step(dirtStep, 0.34f, 0.58f, 1.12f, 1.6f, cropDirt, soilLayer);
+    if (onStone) step(woodStep, 0.1f, 0.24f, 1.58f, 1.8f, wood, stoneLayer);
+    if (!onWood && !onCropDirt && !onStone) step(dirtStep, 0.28f, 0.5f, 0.8f, 1.1f, grass, grassLayer);
 }
 
 void footSteps::step(const AudioClip* clip, float minVolume, float maxVolume, float minPitch, float maxPitch,
-                     Color dust) {
+                     Color dust, const AudioClip* layer) {
     Random& random = engine().random();
     if (source) {
         source->clip = clip;
         source->volume = random.range(minVolume, maxVolume);
         source->pitch = random.range(minPitch, maxPitch);
+        // The texture follows the step's draw (no draw of its own): as loud, relatively, and
+        // varied by the same pitch swing around its own tone. Started first, so the step is
+        // the last sound each footfall starts.
+        if (surfaceSource && layer) {
+            const float loudness = source->volume / maxVolume;
+            surfaceSource->clip = layer;
+            surfaceSource->volume = std::clamp(loudness * layerVolume, 0.0f, 1.0f);
+            surfaceSource->pitch = source->pitch / ((minPitch + maxPitch) / 2);
+            surfaceSource->play();
+        }
         source->play();
     }
     if (stepSmoke) {

@@ -18,6 +18,15 @@ public:
     const AudioClip* woodStep = nullptr;
     Ref<ParticleEffect> stepSmoke;
     Color grass = Color::white(), wood = Color::white(), cropDirt = Color::white();
+    // Optional: a second source that lays the surface's own texture under each step
+    // (blades brushing, soil crumbling, grit on stone, boards giving), at the step's
+    // drawn loudness; the step itself stays the clip above.
+    Ref<AudioSource> surfaceSource;
+    const AudioClip* grassLayer = nullptr;
+    const AudioClip* soilLayer = nullptr;
+    const AudioClip* stoneLayer = nullptr;
+    const AudioClip* woodLayer = nullptr;
+    float layerVolume = 0.5f;  // the texture under the loudest step of its surface
 
     void reflect(FieldVisitor& v) override;
     void awake() override;
@@ -26,7 +35,8 @@ public:
     void stepSound();
 
 private:
-    void step(const AudioClip* clip, float minVolume, float maxVolume, float minPitch, float maxPitch, Color dust);
+    void step(const AudioClip* clip, float minVolume, float maxVolume, float minPitch, float maxPitch, Color dust,
+              const AudioClip* layer);
 };
 
 // A surface zone: switches the player's step surface on entering, and clears

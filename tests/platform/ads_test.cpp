@@ -434,6 +434,37 @@ TEST(AdConfig, MissingOrBadFileLogsItsNameAndDisables) {
     EXPECT_TRUE(h.logged("ads: " + bad + ": not valid JSON; ads are disabled"));
 }
 
+TEST(AdShow, AFullScreenAdCoversTheUIAndATapOnItClosesItPressingNothing) {
+    test::Harness h;
+    GameObject* canvas = engine().create("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* o = engine().create("Play", canvas);
+    o->localPosition = {100, 100, 0};
+    o->addComponent<RectTransform>()->size = {80, 40};
+    auto* button = o->addComponent<Button>();
+    int presses = 0;
+    button->onClick.addListener([&presses] { ++presses; });
+    AdSdk& sdk = AdSdk::get();
+    sdk.configure(config(Fill::Always));
+    sdk.initialize();
+    sdk.load(AdKind::Interstitial, kInter);
+    h.frames(1);
+    UISystem& ui = *UISystem::get();
+    EXPECT_FALSE(ui.covered());
+    sdk.show(AdKind::Interstitial, kInter);
+    EXPECT_TRUE(ui.covered()) << "told as soon as it shows, before the UI's next pass";
+    h.frames(1);  // the frame that showed it
+    EXPECT_TRUE(ui.covered());
+    UISystem::pointerClick({100, 100});
+    h.frames(1);
+    EXPECT_EQ(presses, 0) << "the tap was the ad's";
+    EXPECT_FALSE(sdk.showingFullScreen()) << "and it closed the ad";
+    EXPECT_FALSE(ui.covered());
+    UISystem::pointerClick({100, 100});
+    h.frames(1);
+    EXPECT_EQ(presses, 1) << "the next tap reaches the button";
+}
+
 TEST(AdConfig, ShippedSettingsAreWellFormed) {
     test::Harness h;
     const AdConfig c = AdConfig::load(AdConfig::defaultPath());

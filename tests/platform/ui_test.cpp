@@ -155,6 +155,24 @@ TEST(UI, DisabledButtonsIgnorePressesClicksAndSubmit) {
     EXPECT_EQ(g.clicks, (std::vector<std::string>{"B"}));
 }
 
+TEST(UI, WhileCoveredNoTapOrKeyReachesTheElements) {
+    test::Harness h;
+    Grid g;
+    h.frames(1);
+    UISystem& ui = *UISystem::get();
+    UISystem::setSelected(g.b->gameObject());
+    ui.setCovered(true);
+    UISystem::pointerClick({100, 100});
+    h.input.press(h.now() + 0.05, Key::Enter);
+    h.run(0.2);
+    EXPECT_TRUE(g.clicks.empty()) << "nothing under the cover is pressed";
+    EXPECT_EQ(selectedName(), "B") << "nor focused";
+    ui.setCovered(false);
+    UISystem::pointerClick({100, 100});
+    h.frames(1);
+    EXPECT_EQ(g.clicks, (std::vector<std::string>{"A"}));
+}
+
 TEST(UI, ClickByPathGoesThroughFocusAndSubmit) {
     test::Harness h;
     Grid g;

@@ -104,6 +104,69 @@ TEST(FootSteps, EachSurfaceHasItsClipRangesAndDust) {
     }
 }
 
+TEST(FootSteps, SurfaceTexturesLayUnderTheStepWithoutChangingIt) {
+    struct Case {
+        const char* name;
+        bool wood, dirt, stone;
+        const char* layer;
+        Step step;
+    };
+    const Case table[] = {
+        {"grass", false, false, false, "testGrassLayer", kGrassStep},
+        {"wood", true, false, false, "testWoodLayer", kWoodStep},
+        {"crop soil", false, true, false, "testSoilLayer", kDirtStep},
+        {"stone", false, false, true, "testStoneLayer", kStoneStep},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        // The same seed with and without the textures: the steps drawn are the same.
+        std::vector<AudioSystem::PlayRecord> plain, layered;
+        for (bool withLayers : {false, true}) {
+            Harness h;
+            h.engine->random().setSeed(7);
+            Feet feet(*h.engine);
+            if (withLayers) {
+                feet.steps->surfaceSource = h.engine->create("Texture", feet.object)->addComponent<AudioSource>();
+                feet.steps->grassLayer = clip("testGrassLayer");
+                feet.steps->soilLayer = clip("testSoilLayer");
+                feet.steps->stoneLayer = clip("testStoneLayer");
+                feet.steps->woodLayer = clip("testWoodLayer");
+                feet.steps->layerVolume = 0.8f;
+            }
+            h.frames(1);
+            feet.steps->onWood = c.wood;
+            feet.steps->onCropDirt = c.dirt;
+            feet.steps->onStone = c.stone;
+            AudioSystem::clearPlayed();
+            for (int i = 0; i < 50; ++i) feet.steps->stepSound();
+            (withLayers ? layered : plain) = AudioSystem::played();
+        }
+        ASSERT_EQ(plain.size(), 50u);
+        ASSERT_EQ(layered.size(), 100u);
+        for (size_t i = 0; i < plain.size(); ++i) {
+            const auto& texture = layered[2 * i];
+            const auto& step = layered[2 * i + 1];  // the step is the last sound of each footfall
+            EXPECT_EQ(step.clip, c.step.clip);
+            EXPECT_EQ(step.volume, plain[i].volume);
+            EXPECT_EQ(step.pitch, plain[i].pitch);
+            EXPECT_EQ(texture.clip, c.layer);
+            EXPECT_EQ(texture.source, "Feet/Texture");
+            EXPECT_FLOAT_EQ(texture.volume, 0.8f * step.volume / c.step.volume[1]);
+            EXPECT_FLOAT_EQ(texture.pitch, step.pitch / ((c.step.pitch[0] + c.step.pitch[1]) / 2));
+        }
+    }
+    // A surface without a texture plays its step alone.
+    Harness h;
+    Feet feet(*h.engine);
+    feet.steps->surfaceSource = h.engine->create("Texture", feet.object)->addComponent<AudioSource>();
+    feet.steps->woodLayer = clip("testWoodLayer");
+    h.frames(1);
+    AudioSystem::clearPlayed();
+    feet.steps->stepSound();
+    ASSERT_EQ(AudioSystem::played().size(), 1u);
+    EXPECT_EQ(AudioSystem::played()[0].clip, "testDirtStep");
+}
+
 TEST(FootSteps, TheWalkAnimationsFootfallsCallTheStep) {
     Harness h;
     Feet feet(*h.engine);

@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "platform/ads/TestAdProvider.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/ReadFile.h"
-#include "platform/scenes/FieldJson.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/UI.h"
 
 namespace dusk {
 namespace {
@@ -290,11 +292,13 @@ void AdSdk::configure(const AdConfig& config) {
         provider_ = std::make_unique<TestAdProvider>(config_);
     else
         provider_ = std::make_unique<DisabledAdProvider>();
+    tellUI();
 }
 
 void AdSdk::setProvider(std::unique_ptr<AdProvider> provider) {
     configured_ = true;
     provider_ = std::move(provider);
+    tellUI();
 }
 
 void AdSdk::initialize() {
@@ -339,6 +343,7 @@ void AdSdk::show(AdKind kind, const std::string& u) {
         return;
     }
     provider_->show(*this, kind, u);
+    tellUI();
 }
 
 bool AdSdk::isReady(AdKind kind, const std::string& u) const { return provider_ && provider_->isReady(kind, u); }
@@ -420,7 +425,9 @@ void AdSdk::deliver(const AdEvent& ev) {
 }
 
 void AdSdk::late(Engine& e) {
-    const bool input = inputSeen_ || anyInputThisFrame(e.input());
+    UISystem* ui = UISystem::get();
+    const bool tappedOnAd = ui && ui->takeCoverTap();
+    const bool input = inputSeen_ || tappedOnAd || anyInputThisFrame(e.input());
     inputSeen_ = false;
     if (provider_) provider_->tick(*this, e.time().realtime(), input);
     // Events posted by handlers (a failed show) are delivered in the same pass, in order.
@@ -428,6 +435,17 @@ void AdSdk::late(Engine& e) {
         AdEvent ev = std::move(queue_.front());
         queue_.pop_front();
         deliver(ev);
+    }
+    tellUI();
+}
+
+void AdSdk::tellUI() {
+    // Told on a change only: the UI's cover may be set by others while no ad shows.
+    const bool covers = showingFullScreen();
+    if (covers == toldCovering_) return;
+    if (UISystem* ui = UISystem::get()) {
+        ui->setCovered(covers);
+        toldCovering_ = covers;
     }
 }
 

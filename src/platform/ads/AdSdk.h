@@ -179,7 +179,7 @@ public:
 
     // Test placeholders on screen now (the desktop renderer draws them).
     static std::vector<AdPlaceholder> visiblePlaceholders();
-    // A full-screen test ad covers the game (it takes the next input).
+    // A full-screen test ad covers the game (it takes the next input); the UI is told.
     bool showingFullScreen() const;
 
     // The settings (config/ads.json unless replaced) and the provider they made.
@@ -211,6 +211,9 @@ private:
     void create(AdKind kind, const std::string& u, AdPosition p);
     void setVisible(AdKind kind, const std::string& u, bool visible);
     void deliver(const AdEvent& ev);
+    // The UI learns whether a full-screen ad covers it, whenever that may have changed.
+    void tellUI();
+    bool toldCovering_ = false;
     std::string key_;
     bool initialized_ = false;
     bool initRequested_ = false;

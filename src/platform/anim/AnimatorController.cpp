@@ -7,9 +7,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Json.h"
 #include "platform/core/NearestName.h"
 #include "platform/core/ReadFile.h"
-#include "platform/scenes/FieldJson.h"
 
 namespace dusk {
 namespace {

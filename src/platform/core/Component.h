@@ -32,6 +32,9 @@ public:
     // Run-time values that scripts and tests read but scenes never set (an
     // animator's state, whether a source plays); handed over as copies.
     virtual void inspect(FieldVisitor& /*v*/) {}
+    // Moves its object as a body (a character mover, a path agent): the object's
+    // colliders then report contacts with static triggers.
+    virtual bool movesAsBody() const { return false; }
 
     template <class T>
     T* getComponent() const {

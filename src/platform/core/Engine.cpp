@@ -6,8 +6,6 @@
 #include <variant>
 
 #include "platform/core/Log.h"
-#include "platform/physics/Physics.h"
-#include "platform/scenes/SceneList.h"
 
 namespace dusk {
 namespace {
@@ -34,9 +32,7 @@ void registerSystem(SystemFactory factory) {
 Engine::Engine() {
     assert(!gCurrent && "one engine at a time");
     gCurrent = this;
-    physics_ = std::make_unique<Physics>(*this);
-    scenes_ = std::make_unique<SceneList>(*this);
-    for (auto& f : systemFactories()) systems_.push_back(f.make());
+    for (auto& f : systemFactories()) systems_.push_back(f.make(*this));
 }
 
 size_t Engine::nextSystemSlot() {
@@ -55,7 +51,6 @@ Engine::~Engine() {
     while (!timers_.empty()) timers_.pop();
     objects_.clear();
     systems_.clear();
-    physics_.reset();
     gCurrent = nullptr;
 }
 
@@ -78,7 +73,7 @@ GameObject* Engine::create(std::string name, GameObject* parent) {
 }
 
 void Engine::componentAttached(Component* c) {
-    if (dynamic_cast<CharacterMover*>(c) || dynamic_cast<BodyMarker*>(c)) ++c->owner_->bodies_;
+    if (c->movesAsBody()) ++c->owner_->bodies_;
     c->onAttach();
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.add(b);
     c->refreshActive();
@@ -90,7 +85,7 @@ void Engine::componentDetaching(Component* c) {
         c->onDisable();
     }
     c->onDetach();
-    if (dynamic_cast<CharacterMover*>(c) || dynamic_cast<BodyMarker*>(c)) --c->owner_->bodies_;
+    if (c->movesAsBody()) --c->owner_->bodies_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.remove(b);
 }
 
@@ -424,10 +419,10 @@ void Engine::runTimers() {
 
 void Engine::fixedStep() {
     time_.inFixedStep = true;
-    input_.beginFixedStep();
+    for (auto& s : systems_) s->beginFixedStep(*this);
     ++stepDepth_;
     for (auto& s : systems_) s->fixedStep(*this);
-    physics_->dispatchContacts();
+    for (auto& s : systems_) s->endFixedStep(*this);
     --stepDepth_;
     endStep();
     time_.inFixedStep = false;
@@ -462,11 +457,9 @@ void Engine::frame(double realElapsed) {
     time_.unscaledClock += realElapsed;
     time_.delta = capped * time_.scale;
     time_.clock += time_.delta;
-    physics_->frameStarted();
 
     // 1. devices
-    for (InputSource* src : std::vector<InputSource*>(inputSources_)) src->poll(*this, input_);
-    input_.beginFrame();
+    for (auto& s : systems_) s->frameStart(*this);
     // 2. fixed steps
     time_.fixedAccumulator += time_.delta;
     while (time_.fixedAccumulator >= Time::kFixedStep - kTimeEpsilon) {
@@ -474,7 +467,7 @@ void Engine::frame(double realElapsed) {
         fixedStep();
     }
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
-    input_.endFixedSteps();
+    for (auto& s : systems_) s->fixedStepsDone(*this);
     // 3. behaviours
     updateBehaviours();
     // 4. sequences and delayed calls
@@ -486,7 +479,7 @@ void Engine::frame(double realElapsed) {
     --stepDepth_;
     endStep();
     // 7. scene load
-    scenes_->applyPending();
+    for (auto& s : systems_) s->frameEnd(*this);
 }
 
 void Engine::runFor(double seconds, double frameTime) {

@@ -1,13 +1,14 @@
 #pragma once
-// The runtime: owns the scene objects, the clock, input, physics, the scene
-// list and the systems (animation, audio, nav, render...) and runs the frame:
-//   1. devices -> InputState
+// The runtime: owns the scene objects, the clock and the systems (input,
+// physics, nav, animation, audio, render, UI, the scene list...) and runs the frame:
+//   1. devices -> this frame's input (systems' frameStart phase)
 //   2. fixed steps of 0.02 s: systems' fixed work, then trigger contacts
 //   3. update() of every active, enabled behaviour (start() first, once)
 //   4. due sequences and delayed calls resume (due-time order, FIFO on ties)
 //   5. animators (systems' animate phase)
 //   6. camera, audio, render, UI (systems' late phase)
-//   7. a requested scene load
+//   7. a requested scene load (systems' frameEnd phase)
+// The engine knows systems only as System: each facility registers its own.
 // Objects created during a step join at its end; destroyed ones leave at its end.
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -24,45 +26,53 @@
 #include "platform/core/Random.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputState.h"
 
 namespace dusk {
 
 class Engine;
+// Facilities above core, named here only so that game code can write
+// engine().input(); each lookup is defined by its own facility (InputSystem.cpp,
+// Physics.cpp, SceneList.cpp) as a search among the systems.
+class InputSource;
+class InputState;
 class Physics;
 class Prefs;
 class SceneList;
-
-// Something that feeds this frame's input (desktop devices, touch layer, scripts).
-class InputSource {
-public:
-    virtual ~InputSource() = default;
-    virtual void poll(Engine& engine, InputState& input) = 0;
-};
 
 // A facility that the frame loop ticks. Systems register a factory once per
 // process; every Engine makes its own instances.
 class System {
 public:
     virtual ~System() = default;
-    virtual void fixedStep(Engine&) {}    // before contacts, once per fixed step
-    virtual void afterUpdate(Engine&) {}  // after behaviours' update
-    virtual void animate(Engine&) {}      // step 5
-    virtual void late(Engine&) {}         // step 6
+    virtual void frameStart(Engine&) {}      // step 1: before anything else this frame
+    virtual void beginFixedStep(Engine&) {}  // each fixed step, before its fixed work
+    virtual void fixedStep(Engine&) {}       // each fixed step's work (path agents...)
+    virtual void endFixedStep(Engine&) {}    // each fixed step, after every system's work (contacts)
+    virtual void fixedStepsDone(Engine&) {}  // after this frame's last fixed step
+    virtual void afterUpdate(Engine&) {}     // after behaviours' update
+    virtual void animate(Engine&) {}         // step 5
+    virtual void late(Engine&) {}            // step 6
+    virtual void frameEnd(Engine&) {}        // step 7: after the frame's objects came and went
     virtual void sceneUnloaded(Engine&) {}
 };
 
 struct SystemFactory {
     std::string name;
     int order;  // lower runs first within each phase
-    std::function<std::unique_ptr<System>()> make;
+    std::function<std::unique_ptr<System>(Engine&)> make;
 };
 void registerSystem(SystemFactory factory);
-// `static const SystemRegistrar<AudioSystem> reg("audio", 50);`
+// `static const SystemRegistrar<AudioSystem> reg("audio", 50);` A system made
+// with the engine it serves takes it in its constructor.
 template <class T>
 struct SystemRegistrar {
     SystemRegistrar(const char* name, int order) {
-        registerSystem({name, order, [] { return std::unique_ptr<System>(new T()); }});
+        registerSystem({name, order, [](Engine& e) {
+                            if constexpr (std::is_constructible_v<T, Engine&>)
+                                return std::unique_ptr<System>(new T(e));
+                            else
+                                return std::unique_ptr<System>(new T());
+                        }});
     }
 };
 
@@ -141,13 +151,14 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
-    InputState& input() { return input_; }
-    Physics& physics() { return *physics_; }
-    SceneList& scenes() { return *scenes_; }
+    // Lookups of the systems game code asks for most (defined by their facilities).
+    InputState& input();
+    Physics& physics();
+    SceneList& scenes();
+    void addInputSource(InputSource* source);
+    void removeInputSource(InputSource* source);
     // Not owned; the app or the test sets it. Null means no store.
     Prefs* prefs = nullptr;
-    void addInputSource(InputSource* source) { inputSources_.push_back(source); }
-    void removeInputSource(InputSource* source) { std::erase(inputSources_, source); }
     template <class T>
     T* system() const {
         // The systems are made once with the engine, so each type is looked up once:
@@ -224,9 +235,6 @@ private:
 
     Time time_;
     Random random_;
-    InputState input_;
-    std::unique_ptr<Physics> physics_;
-    std::unique_ptr<SceneList> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
     struct SystemSlot {
         bool known = false;
@@ -234,7 +242,6 @@ private:
     };
     mutable std::vector<SystemSlot> systemSlots_;  // by system type, filled on first ask
     static size_t nextSystemSlot();
-    std::vector<InputSource*> inputSources_;
     std::map<std::type_index, std::unique_ptr<RegistryHolderBase>> registries_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order

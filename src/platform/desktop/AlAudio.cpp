@@ -11,8 +11,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
-#include "platform/render/FollowCamera.h"
 
 namespace dusk::desktop {
 
@@ -51,7 +51,8 @@ struct AlAudio::Impl {
     const char* openDevice() {
         device = alcOpenDevice(nullptr);
         if (!device) return "no audio device: playing silently";
-        const ALCint attrs[] = {ALC_REFRESH, kRefreshHz, 0};
+        // The device's own limiter catches the sum once the bus gain lifts it (as the offline mix does).
+        const ALCint attrs[] = {ALC_REFRESH, kRefreshHz, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
         context = alcCreateContext(device, attrs);
         if (!context || !alcMakeContextCurrent(context)) {
             closeDevice();
@@ -97,7 +98,7 @@ struct AlAudio::Impl {
         buffers[clip] = b;
         return b;
     }
-    void sync(AudioSource& src, const AudioSource::Voice& v, const AudioSystem& audio) {
+    void sync(AudioSource& src, const AudioSource::Voice& v, const AudioSystem& audio, Vec3 listener) {
         if (!v.active || !v.clip || v.clip->samples.empty()) return;
         auto [it, fresh] = voices.try_emplace(v.id);
         Mirror& m = it->second;
@@ -112,9 +113,14 @@ struct AlAudio::Impl {
         alSourcef(s, AL_PITCH, std::clamp(std::fabs(src.pitch), 0.05f, 4.0f));
         alSourcef(s, AL_GAIN, AudioSystem::effectiveVolume(src, v.volumeScale));
         if (src.spatial) {
-            const Vec3 p = src.position();
-            alSourcei(s, AL_SOURCE_RELATIVE, AL_FALSE);
-            alSource3f(s, AL_POSITION, p.x, p.y, p.z);
+            // Relative to the listener, at its distance, turned to the direction whose pan is the
+            // mix's own (spatialPlacement): the speakers then agree with the offline mix. In the
+            // speakers' axes +x is right and ahead is -z.
+            const SpatialPlacement place = spatialPlacement(src, listener);
+            const float across = place.pan * place.distance;
+            const float ahead = std::sqrt(std::max(0.0f, 1.0f - place.pan * place.pan)) * place.distance;
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(s, AL_POSITION, across, 0, -ahead);
             alSourcef(s, AL_REFERENCE_DISTANCE, std::max(0.01f, src.minDistance));
             alSourcef(s, AL_MAX_DISTANCE, std::max(src.minDistance, src.maxDistance));
             alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
@@ -150,25 +156,19 @@ void AlAudio::frame(AudioSystem& audio) {
         I.fail("audio device lost: playing silently");
         return;
     }
-    // Where the scene's listener stands; without one, at the camera.
+    // Where the scene's listener stands; without one, at the camera. Sources are placed
+    // relative to it, so the listener itself stays at the origin facing the speakers' ahead.
     Engine& e = Engine::current();
-    const std::optional<Vec3> listener = AudioListener::current();
-    Vec3 lp = listener.value_or(Vec3{});
-    if (!listener)
-        for (FollowCamera* cam : e.registry<FollowCamera>().snapshot())
-            if (cam->isActiveAndEnabled()) {
-                lp = cam->viewPosition();
-                break;
-            }
-    alListener3f(AL_POSITION, lp.x, lp.y, lp.z);
-    const ALfloat orientation[6] = {0, 0, 1, 0, 1, 0};
+    const Vec3 lp = listenerPosition();
+    alListener3f(AL_POSITION, 0, 0, 0);
+    const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
     alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, 1.0f);
+    alListenerf(AL_GAIN, mixBusGain());
 
     for (auto& [id, m] : I.voices) m.seen = false;
     for (AudioSource* src : e.registry<AudioSource>().snapshot()) {
-        I.sync(*src, src->mainVoice(), audio);
-        for (const AudioSource::Voice& v : src->oneShots()) I.sync(*src, v, audio);
+        I.sync(*src, src->mainVoice(), audio, lp);
+        for (const AudioSource::Voice& v : src->oneShots()) I.sync(*src, v, audio, lp);
     }
     // Voices the runtime no longer plays stop at once.
     for (auto it = I.voices.begin(); it != I.voices.end();) {

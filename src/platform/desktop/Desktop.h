@@ -11,6 +11,7 @@
 #include "platform/desktop/InputFeed.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/TouchControls.h"
+#include "platform/input/InputSystem.h"
 
 namespace dusk::desktop {
 

@@ -919,7 +919,7 @@ void Renderer::render(Engine& e, int width, int height, const TouchControls* tou
             for (GameObject* o = sr->gameObject(); o && !body; o = o->parent()) {
                 if (o->tag == "Player" || o->tag == "Enemy" || o->tag == "Clown") body = o;
                 for (auto& c : o->components())
-                    if (dynamic_cast<CharacterMover*>(c.get()) || dynamic_cast<BodyMarker*>(c.get())) body = o;
+                    if (c->movesAsBody()) body = o;
             }
             // One shadow per character, under its first sprite.
             if (body && std::none_of(shadowed.begin(), shadowed.end(), [&](auto& p) { return p.second == body; }))

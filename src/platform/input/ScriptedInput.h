@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
 
 namespace dusk {
 

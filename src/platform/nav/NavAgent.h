@@ -18,7 +18,7 @@ namespace dusk {
 
 class NavSurface;
 
-class NavAgent : public Component, public BodyMarker {
+class NavAgent : public Component {
 public:
     float speed = 3.5f;
     float stoppingDistance = 0;
@@ -45,6 +45,7 @@ public:
     void setDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
     bool hasPath() const { return !path_.empty(); }
+    bool movesAsBody() const override { return true; }
     bool pathPending() const { return pending_; }
     // Whether the path ends short of the destination (something blocks the way). It then ends
     // at the reachable point nearest to the destination, and reaching it counts as arriving.

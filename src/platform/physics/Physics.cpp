@@ -370,4 +370,9 @@ static const TypeRegistrar<SphereCollider> regSphere("SphereCollider");
 static const TypeRegistrar<CapsuleCollider> regCapsule("CapsuleCollider");
 static const TypeRegistrar<CharacterMover> regMover("CharacterMover");
 
+// Before the input system (order 2) reads the devices, as it always has.
+static const SystemRegistrar<Physics> physicsSystemReg("physics", 1);
+
+Physics& Engine::physics() { return *system<Physics>(); }
+
 }  // namespace dusk

@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
 namespace dusk {
-
-class Engine;
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
@@ -104,7 +103,7 @@ public:
     Vec3 move(Vec3 motion);
     // Displacement of the last move() over that frame's time; 0 when the frame time is 0.
     Vec3 velocity() const { return velocity_; }
-    bool movesAsBody() const { return true; }
+    bool movesAsBody() const override { return true; }
 
 protected:
     void onAttach() override;
@@ -116,9 +115,13 @@ private:
     long lastMoveFrame_ = -1;
 };
 
-class Physics {
+// A system: clears resting movers' velocity as a frame starts, and reports each
+// fixed step's contacts once every system's fixed work is done.
+class Physics final : public System {
 public:
     explicit Physics(Engine& engine) : engine_(engine) {}
+    void frameStart(Engine&) override { frameStarted(); }
+    void endFixedStep(Engine&) override { dispatchContacts(); }
     // Finds this step's overlaps and calls the handlers.
     void dispatchContacts();
     // Pushes a circle of the given radius out of solid colliders (ignoring `self`'s object).
@@ -148,12 +151,6 @@ private:
     mutable std::vector<Collider::Prism> solids_;
     void gatherSolids(float yMin, float yMax, const GameObject* self) const;
     Vec3 resolveAmongGathered(Vec3 position, float radius) const;
-};
-
-// Marks a component type as moving its object as a body (path agent).
-class BodyMarker {
-public:
-    virtual ~BodyMarker() = default;
 };
 
 }  // namespace dusk

@@ -155,7 +155,7 @@ std::vector<uint8_t> encodePng(const RgbaImage& image) {
     return out;
 }
 
-std::vector<uint8_t> encodeWav(const std::vector<float>& samples, int rate) {
+std::vector<uint8_t> encodeWav(const std::vector<float>& samples, int rate, int channels) {
     std::vector<uint8_t> out;
     auto le = [&](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -164,8 +164,9 @@ std::vector<uint8_t> encodeWav(const std::vector<float>& samples, int rate) {
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     le(36 + data, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    le(16, 4), le(1, 2), le(1, 2), le(static_cast<uint32_t>(rate), 4), le(static_cast<uint32_t>(rate) * 2, 4);
-    le(2, 2), le(16, 2);
+    const auto ch = static_cast<uint32_t>(channels);
+    le(16, 4), le(1, 2), le(ch, 2), le(static_cast<uint32_t>(rate), 4), le(static_cast<uint32_t>(rate) * 2 * ch, 4);
+    le(2 * ch, 2), le(16, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     le(data, 4);
     for (float s : samples) {

@@ -14,9 +14,10 @@ struct RgbaImage {
     std::vector<uint8_t> rgba;  // top row first
 };
 
-// PNG (stored deflate, no compression library needed) and 16-bit mono WAV.
+// PNG (stored deflate, no compression library needed) and 16-bit WAV (mono, or
+// stereo with the samples interleaved left, right).
 std::vector<uint8_t> encodePng(const RgbaImage& image);
-std::vector<uint8_t> encodeWav(const std::vector<float>& samples, int rate);
+std::vector<uint8_t> encodeWav(const std::vector<float>& samples, int rate, int channels = 1);
 
 // Every sprite of assets/sprites/ grouped by file, then every animation state's
 // frames in order, each labelled with its name. Art lines that do not parse are

@@ -82,4 +82,9 @@ bool SceneList::loadNow(std::string_view name) {
     return builder_(engine_, currentName_);
 }
 
+// Last: a load replaces the objects every other system has just served.
+static const SystemRegistrar<SceneList> sceneListSystemReg("scenes", 1000000);
+
+SceneList& Engine::scenes() { return *system<SceneList>(); }
+
 }  // namespace dusk

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Engine.h"
+
 namespace dusk {
 
-class Engine;
-
-class SceneList {
+// A system: a load asked for during a frame happens in its frameEnd phase.
+class SceneList final : public System {
 public:
     // Makes a scene's objects; returns false (after logging why) when it cannot.
     using Builder = std::function<bool(Engine&, const std::string& name)>;
@@ -32,6 +33,7 @@ public:
     bool loadNow(std::string_view name);
     bool loadPending() const { return pending_.has_value(); }
     void applyPending();  // the frame loop's step 7
+    void frameEnd(Engine&) override { applyPending(); }
 
     int currentPosition() const { return currentPosition_; }
     const std::string& currentName() const { return currentName_; }

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/NearestName.h"
 #include "platform/display/Display.h"
+#include "platform/input/InputState.h"
 #include "platform/scenes/FieldJson.h"
 #include "platform/scenes/ScenarioScript.h"
 #include "platform/scenes/SceneList.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ads/AdSdk.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputState.h"
 
 namespace dusk {
 namespace {
@@ -516,8 +516,7 @@ void UISystem::navigate(Engine& e) {
 void UISystem::late(Engine& e) {
     const InputState& in = e.input();
     const auto* pad = in.gamepad();
-    AdSdk& ads = AdSdk::get();
-    const bool adCovers = ads.showingFullScreen();
+    const bool adCovers = covered_;
 
     // The open list of the focused dropdown lies over whatever is below it.
     auto openList = [this]() -> Dropdown* {
@@ -553,8 +552,8 @@ void UISystem::late(Engine& e) {
     auto clicks = std::move(pendingClicks_);
     pendingClicks_.clear();
     if (adCovers) {
-        // The covering test ad takes taps and keys; nothing reaches the UI under it.
-        if (!clicks.empty()) ads.notifyInput();
+        // The cover takes taps and keys; nothing reaches the UI under it.
+        if (!clicks.empty()) coverTapped_ = true;
     } else {
         for (Vec2 p : clicks) {
             Dropdown* open = openList();

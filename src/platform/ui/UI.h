@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -308,6 +309,13 @@ public:
     float repeatDelay = 0.5f;
     float repeatInterval = 0.1f;
 
+    // Something over the whole UI (a full-screen ad), as its owner reports it: while
+    // covered the UI takes no hover, taps or keys, and keeps the taps for the cover.
+    void setCovered(bool covered) { covered_ = covered; }
+    bool covered() const { return covered_; }
+    // Whether a tap landed on the cover since the last call.
+    bool takeCoverTap() { return std::exchange(coverTapped_, false); }
+
     void late(Engine& e) override;
     void sceneUnloaded(Engine& e) override;
 
@@ -321,6 +329,8 @@ private:
     std::vector<Vec2> pendingClicks_;
     int heldDirection_ = -1;
     double nextRepeat_ = 0;
+    bool covered_ = false;
+    bool coverTapped_ = false;
 };
 
 }  // namespace dusk
