@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 
 namespace dusk {
 
