@@ -4,17 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/render/FollowCamera.h"
-
 namespace dusk {
 
 float mixBusGain() { return std::pow(10.0f, kMixBusGainDb / 20.0f); }
 
 Vec3 listenerPosition() {
     if (std::optional<Vec3> l = AudioListener::current()) return *l;
-    if (!Engine::exists()) return {};
-    for (FollowCamera* cam : Engine::current().registry<FollowCamera>().snapshot())
-        if (cam->isActiveAndEnabled()) return cam->viewPosition();
+    // Scenes hear from their AudioListener (on the camera rig); without one, from the origin.
     return {};
 }
 
