@@ -62,24 +62,64 @@ def subtract(lo, hi, holes):
     return [(a, b) for a, b in pieces if b - a > 0.05]
 
 
+def side_fence(prefix, x, lo, hi):
+    """Sprites of a fence running north-south: sprites always face the view, so such a fence is
+    drawn as short pieces a unit apart, each narrowed as if seen from its end (as the field's is)."""
+    n = max(1, int(round(hi - lo)))
+    step = (hi - lo) / n
+    return [{"name": f"{prefix}_{i}", "position": r3([x, 0, lo + step * (i + 0.5)]), "scale": [0.6, 1, 1],
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]} for i in range(n)]
+
+
 def fence_run(prefix, axis, fixed, lo, hi, out_walls, out_sprites):
-    """A visible fence: one collider, sprites 3 units wide."""
+    """A visible fence: one collider, and sprites 3 units wide (east-west) or side pieces (north-south)."""
     if axis == "x":
         out_walls.append(wall(prefix, lo, fixed, hi, fixed, 0.4, kinematic=False))
     else:
         out_walls.append(wall(prefix, fixed, lo, fixed, hi, 0.4, kinematic=False))
+        out_sprites += side_fence(prefix, fixed, lo, hi)
+        return
     n = max(1, int(round((hi - lo) / 3)))
     step = (hi - lo) / n
     for i in range(n):
         c = lo + step * (i + 0.5)
-        o = {"name": f"{prefix}_{i}", "scale": r3([step, 1, 1]),
-             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]}
-        if axis == "x":
-            o["position"] = r3([c, 0, fixed])
-        else:
-            o["position"] = r3([fixed, 0, c])
-            o["rotation"] = [0, 90, 0]
-        out_sprites.append(o)
+        out_sprites.append({"name": f"{prefix}_{i}", "position": r3([c, 0, fixed]), "scale": r3([step, 1, 1]),
+                            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]})
+
+
+def side_gate_fences():
+    """The fence wings of the gates on north-south lines, drawn as side pieces (the prefab's wide wing
+    sprites are switched off for these gates; their colliders stay)."""
+    out = []
+    for k, gl in GATES.items():
+        for n, (ax, fixed, along) in enumerate(gl, start=1):
+            if ax == "z":
+                out += side_fence(f"Gate{k}_{n}WingSouth", fixed, along - GATE_HALF, along - 1.0)
+                out += side_fence(f"Gate{k}_{n}WingNorth", fixed, along + 1.0, along + GATE_HALF)
+    return out
+
+
+def shrink_field(objs):
+    """The field's tilled patch holds the one row of kind 1 plots (the other kinds grow in the areas)."""
+    ground = next(o for o in objs if o["name"] == "Ground")
+    for c in ground["children"]:
+        for k in c.get("components", []):
+            if c["name"] == "FieldBorder":
+                c["position"] = [4, 0.01, 6]
+                k["fields"]["size"] = [8, 0, 4]
+            elif c["name"] == "FieldSoil":
+                c["position"] = [4, 0.02, 5.9]
+                k["fields"]["size"] = [6, 0, 2.2]
+    surfaces = next(o for o in objs if o["name"] == "Surfaces")
+    for c in surfaces["children"]:
+        if c["name"] == "FieldSoil":
+            c["position"] = [4, 0.5, 6]
+            for k in c["components"]:
+                if k["type"] == "BoxCollider":
+                    k["fields"]["size"] = [8, 1, 4]
+    field = next(o for o in objs if o["name"] == "Field")
+    fence = next(c for c in field["children"] if c["name"] == "Fence")
+    fence["children"] = [c for c in fence["children"] if not (c["name"].startswith("East") and c["position"][2] > 8)]
 
 
 def tree(name, x, z, s, dark=False, low=False):
@@ -341,7 +381,8 @@ def main():
     keep = {c["name"] for c in ground}
     g["children"] = [c for c in g["children"] if c["name"] not in keep] + ground
     i = next(i for i, o in enumerate(objs) if o["name"] == "Woods")
-    objs.insert(i + 1, {"name": "Edges", "children": walls + fences + trees + area_obstacles()})
+    objs.insert(i + 1, {"name": "Edges", "children": walls + fences + side_gate_fences() + trees + area_obstacles()})
+    shrink_field(objs)
     objs.insert(i + 2, {"name": "DeepWoods", "children": deep})
     # Dirt paths from each area's gates to its plots.
     paths = []
@@ -397,8 +438,11 @@ def main():
         c["position"] = r3([along, 0, fixed] if ax == "x" else [fixed, 0, along])
         if ax == "z":
             c["rotation"] = [0, 90, 0]
+            c["overrides"] = [{"path": w, "component": "SpriteRenderer", "fields": {"enabled": False}}
+                              for w in ("FenceLeft", "FenceRight")]
         else:
             c.pop("rotation", None)
+            c.pop("overrides", None)
     moved = clear_gateways(objs)
     json.dump(scene, open(SCENE, "w"), indent=1)
     # The walkable-area map's rectangles; the dirt strips of the roads stay as they are.
