@@ -16,6 +16,7 @@
 #include "platform/scenes/SceneFile.h"
 #include "support/Harness.h"
 #include "threats/enemyController.h"
+#include "threats/loop1.h"
 
 namespace dusk {
 namespace {
@@ -206,6 +207,73 @@ TEST_F(FarmMap, ALeavingGhoulTakesARoadOffTheMap) {
         EXPECT_TRUE(onRoad);
         EXPECT_LT(frames * 0.02f, 20) << "the way off the map is a road's length, not a detour";
     }
+}
+
+// Told to leave at any moment of its patrol, the ghoul heads off along one road and does not turn back
+// across the farm once it is on it.
+TEST_F(FarmMap, AGhoulToldToLeaveMidPatrolGoesOneWayOut) {
+    GameObject* ghoulObject = h.engine->find("Ghoul");
+    ASSERT_TRUE(ghoulObject);
+    auto* ghoul = ghoulObject->getComponent<enemyController>();
+    ghoulObject->setActive(true);
+    ghoul->followPlayer = false;
+    h.run(4);  // on its ring round the cabin
+    for (int moment = 0; moment < 24; ++moment) {
+        SCOPED_TRACE(moment);
+        ghoulObject->setActive(true);
+        h.run(0.3);
+        ghoul->goHome = true;
+        for (const char* marker : {"GhoulWaypoints/West", "GhoulWaypoints/East"})
+            h.engine->find(marker)->getComponent<Animator>()->setBool("leave", true);
+        float side = 0, furthestBack = 0;
+        for (int i = 0; i < 30 * 50 && ghoulObject->activeSelf(); ++i) {
+            h.frames(1);
+            const float x = ghoulObject->position().x;
+            if (side == 0 && std::abs(x) > 25) side = x > 0 ? 1.f : -1.f;
+            if (side != 0) furthestBack = std::max(furthestBack, 25 - side * x);
+        }
+        EXPECT_FALSE(ghoulObject->activeSelf());
+        EXPECT_LT(furthestBack, 0.5f) << "came back along the road towards the farm";
+        // Back on the ring for the next try; the visit the departure scheduled is called off.
+        h.engine->find("GhoulVisits")->getComponent<loop1>()->stopAllSequences();
+        for (const char* marker : {"GhoulWaypoints/West", "GhoulWaypoints/East"})
+            h.engine->find(marker)->getComponent<Animator>()->setBool("leave", false);
+        ghoulObject->setPosition({-6, 0, 2});
+        ghoul->goHome = false;
+        h.run(0.2 + 0.13 * moment);
+    }
+}
+
+// The moment that once sent it back: the ghoul reaches a patrol point half a second after "leave" is
+// set, and takes up its next point then. That point must already be out on a road, not half-way there
+// (half-way, its nearest place on the map was the east road short of the limit, and from there the
+// ghoul walked back across the whole farm to the west road).
+TEST_F(FarmMap, AGhoulReachingAPatrolPointJustAfterTheLeaveOrderGoesStraightOff) {
+    GameObject* ghoulObject = h.engine->find("Ghoul");
+    ASSERT_TRUE(ghoulObject);
+    auto* ghoul = ghoulObject->getComponent<enemyController>();
+    GameObject* north = h.engine->find("GhoulWaypoints/East/NorthPoint");
+    ASSERT_TRUE(north);
+    const Vec3 point = north->position();
+    ghoulObject->setPosition(point + Vec3{-2.1f, 0, 0});  // half a second's walk from it
+    ghoulObject->setActive(true);
+    ghoul->followPlayer = false;
+    ghoul->goHome = true;
+    ghoul->waypointIndex = 0;  // its next point is the north one
+    h.frames(1);
+    ASSERT_EQ(ghoul->waypointIndex, 1);
+    for (const char* marker : {"GhoulWaypoints/West", "GhoulWaypoints/East"})
+        h.engine->find(marker)->getComponent<Animator>()->setBool("leave", true);
+    float mostEast = -1e9f, westAfter = 1e9f;
+    for (int i = 0; i < 30 * 50 && ghoulObject->activeSelf(); ++i) {
+        h.frames(1);
+        const float x = ghoulObject->position().x;
+        mostEast = std::max(mostEast, x);
+        if (mostEast > 25) westAfter = std::min(westAfter, x);
+    }
+    EXPECT_FALSE(ghoulObject->activeSelf()) << "still on the map at x = " << ghoulObject->position().x;
+    EXPECT_GT(ghoulObject->position().x, 60) << "off by the east road, where its next point lay";
+    EXPECT_GT(westAfter, 24.5f) << "turned back along the road after reaching x = " << mostEast;
 }
 
 }  // namespace
