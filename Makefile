@@ -1,12 +1,16 @@
 # make play: install what is missing, build, launch the game.
 # make test: install what is missing, build, run every test.
+# make web: the browser build in build-web/; make serve-web: it on http://localhost:8000/.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The game starts at its loader and main menu; ARGS="--scene Game" goes straight to the farm.
 ARGS ?=
 
-.PHONY: play test build setup sanitize bench clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+
+.PHONY: play test build setup sanitize bench clean web serve-web
 
 setup:
 	@scripts/setup
@@ -22,7 +26,9 @@ play: setup $(BUILD)/CMakeCache.txt
 	@scripts/build-quiet $(BUILD) $(JOBS) dusk-acre
 	@$(BUILD)/dusk-acre $(ARGS)
 
+# The browser build too, where emscripten is installed: its end-to-end test runs with the rest.
 test: build
+	@if command -v emcc >/dev/null; then scripts/build-web $(WEB_BUILD) $(JOBS); fi
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Leaks inside system libraries (tests/lsan.supp names them) do not fail the run; ours do.
@@ -33,5 +39,13 @@ sanitize:
 bench: build
 	@for b in $(BUILD)/core_bench $(BUILD)/nav_bench $(BUILD)/headless_run_bench; do echo "== $$b"; $$b; done
 
+web: setup
+	@scripts/build-web $(WEB_BUILD) $(JOBS)
+
+# Loopback only: the game is for this machine's browser, not the network.
+serve-web: web
+	@echo "serve-web: http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan $(WEB_BUILD)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -45,11 +46,15 @@ constexpr Vec3 kEngineSpot{12.4f, 0, -2.0f};
 constexpr Vec3 kBoardingSpot{15.0f, 0, -3.6f};
 constexpr Vec3 kHideSpot{-4.6f, 0, 8.4f};
 constexpr Vec3 kIdleSpot{4.0f, 0, 4.4f};
+// The deer walks on to where it last saw the player, the doorway, and senses through walls:
+// the corner farthest from the door is out of its reach.
+constexpr Vec3 kDeerHideSpot{-8.55f, 0, 10.6f};
 constexpr Vec3 kGateSpot{-12.0f, 0, -8.3f};
 constexpr Vec3 kCabinDoorOut{-6.0f, 0, 4.2f};
-// The run's last errand is the crying clown of the first night; the deer comes out at 714 s on the
-// clock, so the bot boards before then whatever the clowns did.
-constexpr float kBoardBy = 700.0f;
+// The run's last errands are the crying clown of the first night and the deer, out at 714 s on the
+// clock; the bot boards by this time on the clock whatever happened.
+constexpr float kBoardBy = 820.0f;
+constexpr float kDeerDue = 704.0f;
 // Candle time below which the cabin is left (the shadow monster rises at 0).
 constexpr float kCandlesLow = 10.0f;
 // The engine's stages run from its starting level to the final one, which leaves it at 4.
@@ -58,6 +63,14 @@ constexpr int kEngineDone = 4;
 constexpr double kMaxRunSeconds = 3 * 3600.0;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// How near p comes to the straight way from a to b, on the ground.
+float segmentDistance(Vec3 p, Vec3 a, Vec3 b) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float len2 = dx * dx + dz * dz;
+    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    return flat(p, {a.x + dx * t, 0, a.z + dz * t});
+}
 
 template <class T>
 T* componentAt(Engine& e, const char* path) {
@@ -81,7 +94,7 @@ std::string hashOf(Engine& e) {
 
 }  // namespace
 
-Bot::Bot(std::FILE* out) : out_(out) {}
+Bot::Bot(std::FILE* out) : out_(out), trace_(std::getenv("DUSK_BOT_TRACE") != nullptr) {}
 
 void Bot::milestone(const std::string& text) {
     char line[256];
@@ -127,6 +140,7 @@ bool Bot::bind(Engine& e) {
     itemSpot_ = componentAt<itemGen>(e, "ItemSpot");
     boatDoor_ = e.find("Boat/DoorCollider");
     gate_ = e.find("Gates/Gate1_2");
+    deerWaypoint_ = e.find("DeerWaypoint");
     map_ = componentAt<NavSurface>(e, "WalkableMap");
     plots_.clear();
     // The kind-1 row in the farm, and the second kind's behind the south-west gate.
@@ -161,11 +175,20 @@ void Bot::watchGhoul() {
     if (ghoulExpected_ && !shown && now_ - expectedSince_ > 90) ghoulExpected_ = false;
 }
 
-// The way to the boat is clear enough when the ghoul is neither at the boat nor at the player.
+// The way to the boat is clear enough when no monster is at the boat or at the player: boarding
+// takes 3.85 s to leave the farm, and a monster at the boat can still catch the player aboard.
 bool Bot::boardingClear() const {
+    const Vec3 at = player_->position();
+    if (wendigoObj_ && wendigoObj_->activeInHierarchy()) {
+        const Vec3 w = wendigoObj_->position();
+        if (wendigo_ && wendigo_->canKill) return false;
+        // Its sensing reaches 4.5, and it walks on towards the boat for the 3.85 s of the fade.
+        if (flat(w, kBoardingSpot) < 13.0f || segmentDistance(w, at, kBoardingSpot) < 7.0f) return false;
+    }
     if (!ghoulObj_ || !ghoulObj_->activeInHierarchy()) return true;
     const Vec3 g = ghoulObj_->position();
-    return flat(g, kBoardingSpot) > 12.0f && flat(g, player_->position()) > 6.0f;
+    if (ghoul_->goHome) return flat(g, kBoardingSpot) > 8.0f && segmentDistance(g, at, kBoardingSpot) > 5.0f;
+    return flat(g, kBoardingSpot) > 20.0f && segmentDistance(g, at, kBoardingSpot) > 8.0f;
 }
 
 bool Bot::ghoulDanger() const {
@@ -351,19 +374,23 @@ std::vector<std::pair<const char*, int>> Bot::wishes() const {
     return w;
 }
 
+bool Bot::deerNear(float radius) const {
+    return wendigoObj_ && wendigoObj_->activeInHierarchy() &&
+           flat(wendigoObj_->position(), player_->position()) < radius;
+}
+
 bool Bot::wantToBoard() const {
     if (boatEngine_->engineLevel < kEngineDone || !boatDoor_ || boatDoor_->activeInHierarchy()) return false;
-    if (handedOver_) return true;
     if (cryingClown_ && cryingClown_->killerMode) return true;
-    if (wendigoObj_ && wendigoObj_->activeInHierarchy()) return true;
+    if (wendigo_ && wendigo_->canKill) return true;
     if (pc_->timeAlive > kBoardBy) return true;
-    // A night gone by without a hand-over: nothing more to wait for.
-    if (nightSeen_ && dayNight_ && !dayNight_->isNight) return true;
-    // The crying clown is here and no balloon can be had any more.
+    // The clowns' night: done with a hand-over, or once nothing more can come of it.
     const bool cryingHere = cryingClownObj_ && cryingClownObj_->activeInHierarchy();
     const bool balloonHere = balloonClownObj_ && balloonClownObj_->activeInHierarchy() && balloonClown_ &&
                              balloonClown_->timer > 0 && !clowns_->haveBalloon;
-    return cryingHere && clowns_ && !clowns_->haveBalloon && !balloonHere;
+    const bool clownsDone = handedOver_ || (nightSeen_ && dayNight_ && !dayNight_->isNight) ||
+                            (cryingHere && clowns_ && !clowns_->haveBalloon && !balloonHere);
+    return clownsDone && deerDodged_;
 }
 
 // 1: take the balloon from the balloon clown; 2: hand it to the crying clown.
@@ -393,9 +420,20 @@ void Bot::chooseActivity() {
         act_ = Act::Hide;
         return;
     }
+    const bool deerOut = wendigoObj_ && wendigoObj_->activeInHierarchy();
     int errand = 0;
-    if (clownErrand(errand)) {
+    if (!deerOut && clownErrand(errand)) {
         act_ = errand == 1 ? Act::Balloon : Act::HandOver;
+        return;
+    }
+    // The deer comes out about twelve minutes in and heads for the player outside the cabin; inside
+    // before it does, the bot waits until it has walked to its clearing.
+    if (deerOut && deerNear(9.0f) && !inCabin(at) && (deerDodged_ || (candles_ && candles_->timer < 60))) {
+        act_ = Act::Evade;
+        return;
+    }
+    if ((!deerDodged_ && (deerOut || pc_->timeAlive >= kDeerDue)) || (deerOut && deerNear(9.0f))) {
+        act_ = Act::HideDeer;
         return;
     }
     if (shop_->numOfMotor > 0 && boatEngine_->engineLevel < kEngineDone) {
@@ -645,7 +683,9 @@ void Bot::runActivity(Engine& e) {
             act_ = Act::None;
             return;
         case Act::Board:
-            if (fleeing_ && flat(player_->position(), kBoardingSpot) > 8 && pc_->canRun) tap(Shift);
+            if ((fleeing_ || deerNear(10.0f) || (wendigo_ && wendigo_->canKill)) &&
+                flat(player_->position(), kBoardingSpot) > 6 && pc_->canRun)
+                tap(Shift);
             // Boarding shuts the door behind the player: that is the run's end state.
             if (boatDoor_->activeInHierarchy()) {
                 if (boardedHash_.empty()) {
@@ -653,6 +693,10 @@ void Bot::runActivity(Engine& e) {
                     milestone("boarded the boat");
                 }
                 stop();
+                return;
+            }
+            if (!fleeing_ && !boardingClear()) {
+                act_ = Act::None;  // wait for the way to clear
                 return;
             }
             moveTo(e, kBoardingSpot, 0.1f);
@@ -669,6 +713,75 @@ void Bot::runActivity(Engine& e) {
                 waitUntil_ = now_ + 1.2;
             }
             return;
+        case Act::Evade: {
+            // Keep out of the deer's sensing: walk away from it, turning along the map's edges.
+            const Vec3 at = player_->position();
+            const Vec3 deer = wendigoObj_->position();
+            if (!deerNear(11.0f) || waited > 40) {
+                act_ = Act::None;
+                return;
+            }
+            if (wantToBoard() && boardingClear()) {
+                act_ = Act::Board;
+                return;
+            }
+            float dx = at.x - deer.x, dz = at.z - deer.z;
+            const float d = std::max(0.01f, std::hypot(dx, dz));
+            dx /= d;
+            dz /= d;
+            Vec3 best = at;
+            float bestScore = -1e9f;
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * 0.785398f;
+                const float c = std::cos(a), sn = std::sin(a);
+                Vec3 cand{at.x + (dx * c - dz * sn) * 5, 0, at.z + (dx * sn + dz * c) * 5};
+                Vec3 onMap = cand;
+                if (map_->nearestPoint(cand, onMap)) cand = {onMap.x, 0, onMap.z};
+                const float score = flat(cand, deer) + 0.3f * flat(cand, at) - 0.05f * flat(cand, kBoardingSpot);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = cand;
+                }
+            }
+            if (deerNear(6.0f) && pc_->canRun) tap(Shift);
+            moveTo(e, best, 0.3f);
+            return;
+        }
+        case Act::HideDeer: {
+            if (wantToBoard() && boardingClear()) {
+                act_ = Act::Board;
+                return;
+            }
+            if (step_ == 0) {
+                // Too little candle time left to sit it out: straight to the boat instead.
+                if (candles_ && candles_->timer < 60 && !inCabin(player_->position())) {
+                    milestone("the deer is due and the candles are short: no hiding from it");
+                    deerDodged_ = true;
+                    act_ = Act::None;
+                    return;
+                }
+                milestone("the deer is due: into the cabin until it has walked to its clearing");
+                step_ = 1;
+            }
+            moveTo(e, kDeerHideSpot, 0.1f);
+            if (!inCabin(player_->position())) return;
+            if (step_ == 1) {
+                step_ = 2;
+                waitUntil_ = now_ + 60;  // the candles give about a minute
+            }
+            const bool atClearing = wendigoObj_->activeInHierarchy() && deerWaypoint_ &&
+                                    flat(wendigoObj_->position(), deerWaypoint_->position()) < 1.5f;
+            if (ghoulDanger() && !(candles_ && candles_->timer < kCandlesLow)) return;  // not out into the ghoul
+            const bool candlesLow = candles_ && candles_->timer < kCandlesLow + 5;
+            if ((atClearing && !(wendigo_ && wendigo_->canKill)) || now_ >= waitUntil_ || candlesLow) {
+                if (!deerDodged_)
+                    milestone(atClearing ? "the deer stands in its clearing: out of the cabin"
+                                         : "the deer lingers; out of the cabin all the same");
+                deerDodged_ = true;
+                act_ = Act::None;
+            }
+            return;
+        }
         case Act::Balloon:
         case Act::HandOver: {
             const bool take = act_ == Act::Balloon;
@@ -781,6 +894,10 @@ void Bot::decide(Engine& e) {
         wendigoSaid_ = true;
         milestone("the deer roams the farm");
     }
+    if (!wendigoChaseSaid_ && wendigo_ && wendigo_->canKill) {
+        wendigoChaseSaid_ = true;
+        milestone("the deer turned wendigo and gives chase");
+    }
 
     watchGhoul();
     // The ghoul interrupts anything but a shop or recycler visit already in its panel.
@@ -790,8 +907,23 @@ void Bot::decide(Engine& e) {
         step_ = 0;
         actSince_ = now_;
     }
+    // So does the deer coming close outside (its sensing grows by day).
+    const bool deerAct = act_ == Act::Evade || act_ == Act::HideDeer || act_ == Act::Board || act_ == Act::Hide;
+    if (!deerAct && !inPanel && deerNear(9.0f) && !inCabin(player_->position())) act_ = Act::None;
     if (act_ == Act::None) chooseActivity();
     runActivity(e);
+    if (trace_ && now_ >= nextTrace_) {
+        // DUSK_BOT_TRACE: what the bot does and where the monsters are, on standard error.
+        nextTrace_ = now_ + 0.25;
+        const Vec3 p = player_->position();
+        const Vec3 g = ghoulObj_ ? ghoulObj_->position() : Vec3{};
+        const Vec3 w = wendigoObj_ ? wendigoObj_->position() : Vec3{};
+        std::fprintf(
+            stderr,
+            "bot %8.2f act %d step %d at (%.1f, %.1f) ghoul %d (%.1f, %.1f) deer %d (%.1f, %.1f) candles %.0f\n", now_,
+            static_cast<int>(act_), step_, p.x, p.z, ghoulObj_ && ghoulObj_->activeInHierarchy(), g.x, g.z,
+            wendigoObj_ && wendigoObj_->activeInHierarchy(), w.x, w.z, candles_ ? candles_->timer : 0.f);
+    }
     (void)at;
 }
 

@@ -52,13 +52,31 @@ public:
 
 private:
     enum Held { F, Space, Shift, R, kKeys };
-    enum class Act { None, Hide, Well, Plot, Shop, Recycle, Repair, Board, Stick, Item, Gate, Balloon, HandOver, Idle };
+    enum class Act {
+        None,
+        Hide,
+        Well,
+        Plot,
+        Shop,
+        Recycle,
+        Repair,
+        Board,
+        Stick,
+        Item,
+        Gate,
+        Balloon,
+        HandOver,
+        HideDeer,
+        Evade,
+        Idle
+    };
 
     // Scene reading.
     bool bind(Engine& e);
     bool ghoulDanger() const;
     void watchGhoul();
     bool boardingClear() const;
+    bool deerNear(float radius) const;
     bool inCabin(Vec3 p) const;
     int motorsNeeded() const;
     const char* deathCause() const;
@@ -92,6 +110,8 @@ private:
     void finish(int code, const std::string& text);
 
     std::FILE* out_;
+    bool trace_ = false;
+    double nextTrace_ = 0;
     Engine* engine_ = nullptr;
     bool finished_ = false;
     int exitCode_ = 1;
@@ -135,6 +155,8 @@ private:
     bool handedOver_ = false, balloonTaken_ = false, killerSaid_ = false, candlesSaid_ = false;
     bool lanternOn_ = false;
     bool ghoulExpected_ = false, ghoulSeen_ = false, fleeing_ = false;
+    bool deerDodged_ = false, wendigoChaseSaid_ = false;  // hid in the cabin until the deer walked off to its clearing
+    GameObject* deerWaypoint_ = nullptr;
     double expectedSince_ = 0;
     int harvests_ = 0, motorsBought_ = 0, stagesSeen_ = 0, sold_ = 0;
     float survived_ = 0;  // the player's clock, as last seen in the game scene

@@ -338,6 +338,7 @@ bool buildDemo(Engine& e, const std::string&) {
     farmer->localPosition = {-1, 0, 1.5f};
     GameObject* body = spriteAt(e, "farmer", {0, 0, 0}, farmer);
     body->name = "Body";
+    body->getComponent<SpriteRenderer>()->castShadow = true;
     GameObject* handLantern = spriteAt(e, "lantern", {0.42f, 0.25f, -0.05f}, farmer, 1);
     handLantern->localScale = {0.5f, 0.4f, 1};
     lightAt(e, "PlayerLight", {0.4f, 1.0f, -0.3f}, {1.0f, 0.8f, 0.5f, 1}, 1.35f, 6.0f, farmer)

@@ -9,9 +9,9 @@
 #include <stb/stb_image.h>
 
 #include "platform/desktop/Desktop.h"
-#include "platform/desktop/Font.h"
 #include "platform/desktop/Png.h"
 #include "platform/desktop/Renderer.h"
+#include "platform/draw/Font.h"
 #include "support/Harness.h"
 
 namespace dusk::desktop {

@@ -135,6 +135,108 @@ TEST(Contacts, SwitchingOffInsideHandlerStopsFurtherCalls) {
     EXPECT_EQ(s.log->events.size(), 1u);
 }
 
+// Counts who is inside, by enter and exit.
+class Occupancy : public Behaviour {
+public:
+    int inside = 0;
+    void onTriggerEnter(Collider&) override { ++inside; }
+    void onTriggerExit(Collider&) override { --inside; }
+};
+
+// A walk across a field of triggers of every shape and size (long thin walls, turned boxes,
+// shapes sharing an edge with the walker's path): at every step each trigger reports the walker
+// inside exactly when the two shapes overlap, as the pairwise test says.
+TEST(Contacts, ReportedPairsMatchThePairwiseTestAcrossAField) {
+    test::Harness h;
+    struct Placed {
+        Collider* shape;
+        Occupancy* seen;
+    };
+    std::vector<Placed> field;
+    auto place = [&](Collider* c, Vec3 at, float yaw) {
+        GameObject* o = c->gameObject();
+        o->localPosition = at;
+        o->localEulerAngles = {0, yaw, 0};
+        c->isTrigger = true;
+        field.push_back({c, o->addComponent<Occupancy>()});
+    };
+    for (int i = 0; i < 12; ++i) {
+        const float x = -30 + 5.5f * i;
+        auto* box = h.engine->create("Box" + std::to_string(i))->addComponent<BoxCollider>();
+        box->size = {1 + 0.7f * (i % 4), 2, 0.5f + 0.3f * (i % 3)};
+        place(box, {x, 0, (i % 3) - 1.0f}, 17.0f * i);
+        auto* ball = h.engine->create("Ball" + std::to_string(i))->addComponent<SphereCollider>();
+        ball->radius = 0.4f + 0.2f * (i % 5);
+        place(ball, {x + 2.5f, 0, (i % 2) ? 0.9f : -0.9f}, 0);
+    }
+    auto* wall = h.engine->create("LongWall")->addComponent<BoxCollider>();
+    wall->size = {80, 2, 0.4f};
+    place(wall, {0, 0, 1.6f}, 3);
+    auto* post = h.engine->create("Post")->addComponent<BoxCollider>();
+    post->size = {0.4f, 2, 60};
+    place(post, {7, 0, 0}, 0);
+    // Exactly touching the walker's path at z = -2.3 (radius 0.3 at z = -2).
+    auto* edge = h.engine->create("Edge")->addComponent<BoxCollider>();
+    edge->size = {20, 2, 0.6f};
+    place(edge, {0, 0, -2.6f}, 0);
+
+    GameObject* walker = h.engine->create("Walker");
+    auto* mover = walker->addComponent<CharacterMover>();
+    mover->radius = 0.3f;
+    int checked = 0, insideSeen = 0;
+    for (float z : {0.0f, 1.0f, -2.0f}) {
+        for (float x = -34; x <= 40; x += 0.37f) {
+            walker->setPosition({x, 0, z});
+            h.run(0.02);  // one fixed step
+            for (const Placed& p : field) {
+                const int expected = mover->overlaps(*p.shape) ? 1 : 0;
+                ASSERT_EQ(p.seen->inside, expected)
+                    << p.shape->gameObject()->name << " with the walker at " << x << ", " << z;
+                insideSeen += expected;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GT(insideSeen, 50) << "the walk passes through many of them";
+}
+
+// Hidden-in-the-hierarchy follows hiding, showing and moving objects between parents.
+TEST(Hierarchy, ActiveInHierarchyFollowsParentsShownAndHidden) {
+    test::Harness h;
+    GameObject* a = h.engine->create("A");
+    GameObject* b = h.engine->create("B", a);
+    GameObject* c = h.engine->create("C", b);
+    GameObject* other = h.engine->create("Other");
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->setActive(false);
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_FALSE(c->activeInHierarchy());
+    c->setParent(other);
+    EXPECT_TRUE(c->activeInHierarchy()) << "moved out from under the hidden object";
+    other->setActive(false);
+    c->setParent(b);
+    a->setActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    b->setActive(false);
+    a->setActive(false);
+    a->setActive(true);
+    EXPECT_FALSE(c->activeInHierarchy()) << "its own parent is still hidden";
+    b->setActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    // A copy of a hidden object is hidden, and its children with it.
+    GameObject* copy = h.engine->clone(*b, other);
+    EXPECT_FALSE(copy->activeInHierarchy());
+    other->setActive(true);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    ASSERT_EQ(copy->children().size(), 1u);
+    EXPECT_TRUE(copy->children()[0]->activeInHierarchy());
+    b->setActive(false);
+    GameObject* hiddenCopy = h.engine->clone(*b);
+    EXPECT_FALSE(hiddenCopy->activeInHierarchy());
+    EXPECT_FALSE(hiddenCopy->children()[0]->activeInHierarchy());
+}
+
 // However many fixed steps a frame holds, a press reads as pressed in exactly one.
 class PressInFixedSteps : public ::testing::TestWithParam<double> {};
 TEST_P(PressInFixedSteps, FiresOncePerPress) {

@@ -17,22 +17,26 @@ public:
         auto* b = static_cast<const unsigned char*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     }
-    void field(const char*, bool& v) override { bytes(&v, 1); }
-    void field(const char*, int& v) override { bytes(&v, sizeof v); }
-    void field(const char*, float& v) override { bytes(&v, sizeof v); }
-    void field(const char*, std::string& v) override { bytes(v.data(), v.size()); }
-    void field(const char*, Vec2& v) override { bytes(&v, sizeof v); }
-    void field(const char*, Vec3& v) override { bytes(&v, sizeof v); }
-    void field(const char*, Color& v) override { bytes(&v, sizeof v); }
-    void field(const char*, Ref<GameObject>& v) override {
+    void visit(const char* n, FieldRef f) override {
+        std::visit([&](auto* x) { hash(n, *x); }, f);
+    }
+
+private:
+    template <class T>
+    void hash(const char*, T& v) {
+        bytes(&v, sizeof v);
+    }
+    void hash(const char*, bool& v) { bytes(&v, 1); }
+    void hash(const char*, std::string& v) { bytes(v.data(), v.size()); }
+    void hash(const char*, Ref<GameObject>& v) {
         std::string p = v ? v->path() : "";
         bytes(p.data(), p.size());
     }
-    void componentRef(const char*, ComponentRefSlot& s) override { bytes(s.get() ? "c" : "-", 1); }
-    void asset(const char*, AssetSlot& s) override {
+    void hash(const char*, ComponentRefSlot& s) { bytes(s.get() ? "c" : "-", 1); }
+    void hash(const char*, AssetSlot& s) {
         if (s.get()) bytes(s.get()->name().data(), s.get()->name().size());
     }
-    void list(const char* n, ListSlot& s) override {
+    void hash(const char* n, ListSlot& s) {
         for (size_t i = 0; i < s.size(); ++i) s.visitElement(i, *this, n);
     }
 };
@@ -82,7 +86,7 @@ uint64_t runWorld(uint64_t seed, double frameTime) {
     Hasher hash;
     for (auto& o : h.engine->allObjects()) {
         Vec3 p = o->position();
-        hash.field("p", p);
+        hash("p", p);
         for (auto& c : o->components()) c->reflect(hash);
     }
     return hash.h;

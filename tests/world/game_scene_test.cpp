@@ -27,14 +27,19 @@ namespace {
 class EmptyRefs : public NullFieldVisitor {
 public:
     std::vector<std::string> empty;
-    void field(const char* name, Ref<GameObject>& v) override {
-        if (!v) empty.push_back(name);
-    }
-    void componentRef(const char* name, ComponentRefSlot& slot) override {
-        if (!slot.get()) empty.push_back(name);
-    }
-    void asset(const char* name, AssetSlot& slot) override {
-        if (!slot.get()) empty.push_back(name);
+    void visit(const char* name, FieldRef f) override {
+        const bool isEmpty = std::visit(
+            [](auto* x) {
+                using T = std::remove_pointer_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, Ref<GameObject>>)
+                    return !*x;
+                else if constexpr (std::is_same_v<T, ComponentRefSlot> || std::is_same_v<T, AssetSlot>)
+                    return !x->get();
+                else
+                    return false;
+            },
+            f);
+        if (isEmpty) empty.push_back(name);
     }
 };
 

@@ -39,12 +39,11 @@ class RendererWriter final : public NullFieldVisitor {
 public:
     const Asset* sprite = nullptr;
     const Color* color = nullptr;
-    using NullFieldVisitor::field;
-    void field(const char* name, Color& c) override {
-        if (color && std::string_view(name) == "color") c = *color;
-    }
-    void asset(const char* name, AssetSlot& slot) override {
-        if (sprite && std::string_view(name) == "sprite" && slot.kind() == AssetKind::Sprite) slot.set(sprite);
+    void visit(const char* name, FieldRef f) override {
+        if (Color** c = std::get_if<Color*>(&f); c && color && std::string_view(name) == "color") **c = *color;
+        if (AssetSlot** slot = std::get_if<AssetSlot*>(&f);
+            slot && sprite && std::string_view(name) == "sprite" && (*slot)->kind() == AssetKind::Sprite)
+            (*slot)->set(sprite);
     }
 };
 

@@ -99,16 +99,17 @@ class RefFinder final : public NullFieldVisitor {
 public:
     RefFinder(const void* address, const std::type_info& type) : address_(address), type_(type) {}
     std::string found;
-    void field(const char* n, Ref<GameObject>& v) override { check(n, &v, typeid(GameObject), v.get() == nullptr); }
-    void componentRef(const char* n, ComponentRefSlot& slot) override {
-        check(n, slot.address(), slot.type(), slot.get() == nullptr);
-    }
-    void list(const char* n, ListSlot& slot) override {
-        for (size_t i = 0; i < slot.size() && found.empty(); ++i) {
-            prefix_ = std::string(n) + "[" + std::to_string(i) + "]";
-            slot.visitElement(i, *this, n);
+    void visit(const char* n, FieldRef f) override {
+        if (auto** v = std::get_if<Ref<GameObject>*>(&f)) check(n, *v, typeid(GameObject), (*v)->get() == nullptr);
+        if (auto** slot = std::get_if<ComponentRefSlot*>(&f))
+            check(n, (*slot)->address(), (*slot)->type(), (*slot)->get() == nullptr);
+        if (auto** list = std::get_if<ListSlot*>(&f)) {
+            for (size_t i = 0; i < (*list)->size() && found.empty(); ++i) {
+                prefix_ = std::string(n) + "[" + std::to_string(i) + "]";
+                (*list)->visitElement(i, *this, n);
+            }
+            prefix_.clear();
         }
-        prefix_.clear();
     }
 
 private:

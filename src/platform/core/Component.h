@@ -20,7 +20,11 @@ class Engine;
 
 class Component : public Object {
 public:
+    Component() = default;
     ~Component() override;
+    // This as a behaviour, or null: cheaper than a dynamic_cast where every step asks (contacts).
+    Behaviour* asBehaviour();
+    const Behaviour* asBehaviour() const;
     GameObject* gameObject() const { return owner_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -42,6 +46,8 @@ public:
     }
 
 protected:
+    struct BehaviourKind {};
+    explicit Component(BehaviourKind) : isBehaviour_(true) {}
     // Called once the component is on its object (registries, systems).
     virtual void onAttach() {}
     // Called before it leaves (destroyed with its object or alone).
@@ -56,6 +62,7 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool wasActive_ = false;  // last isActiveAndEnabled() reported through onEnable/onDisable
+    bool isBehaviour_ = false;
     void refreshActive();
 };
 
@@ -90,6 +97,7 @@ private:
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourKind{}) {}
     ~Behaviour() override;
 
     virtual void awake() {}
@@ -126,5 +134,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
 };
+
+inline Behaviour* Component::asBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
+inline const Behaviour* Component::asBehaviour() const {
+    return isBehaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 }  // namespace dusk

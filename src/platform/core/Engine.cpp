@@ -165,6 +165,7 @@ void Engine::destroyNow(GameObject* object) {
         for (auto& c : (*it)->components_) componentDetaching(c.get());
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
+    object->refreshInHierarchy();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
 }
 
@@ -252,17 +253,19 @@ struct FieldValue {
 class FieldRecorder final : public FieldVisitor {
 public:
     std::vector<FieldValue> values;
-    void field(const char*, bool& x) override { values.emplace_back(x); }
-    void field(const char*, int& x) override { values.emplace_back(x); }
-    void field(const char*, float& x) override { values.emplace_back(x); }
-    void field(const char*, std::string& x) override { values.emplace_back(x); }
-    void field(const char*, Vec2& x) override { values.emplace_back(x); }
-    void field(const char*, Vec3& x) override { values.emplace_back(x); }
-    void field(const char*, Color& x) override { values.emplace_back(x); }
-    void field(const char*, Ref<GameObject>& x) override { values.emplace_back(static_cast<Object*>(x.get())); }
-    void componentRef(const char*, ComponentRefSlot& s) override { values.emplace_back(static_cast<Object*>(s.get())); }
-    void asset(const char*, AssetSlot& s) override { values.emplace_back(s.get()); }
-    void list(const char* name, ListSlot& s) override {
+    void visit(const char* name, FieldRef f) override {
+        std::visit([&](auto* x) { record(name, *x); }, f);
+    }
+
+private:
+    template <class T>
+    void record(const char*, T& x) {
+        values.emplace_back(x);
+    }
+    void record(const char*, Ref<GameObject>& x) { values.emplace_back(static_cast<Object*>(x.get())); }
+    void record(const char*, ComponentRefSlot& s) { values.emplace_back(static_cast<Object*>(s.get())); }
+    void record(const char*, AssetSlot& s) { values.emplace_back(s.get()); }
+    void record(const char* name, ListSlot& s) {
         FieldRecorder inner;
         for (size_t i = 0; i < s.size(); ++i) s.visitElement(i, inner, name);
         values.emplace_back(std::move(inner.values));
@@ -274,6 +277,11 @@ public:
 class FieldApplier final : public FieldVisitor {
 public:
     FieldApplier(const std::vector<FieldValue>& v, const std::map<Object*, Object*>& m) : values_(v), map_(m) {}
+    void visit(const char* name, FieldRef f) override {
+        std::visit([&](auto* x) { apply(name, *x); }, f);
+    }
+
+private:
     template <class T>
     void take(T& x) {
         if (i_ < values_.size())
@@ -288,21 +296,18 @@ public:
         auto it = map_.find(o);
         return it == map_.end() ? o : it->second;
     }
-    void field(const char*, bool& x) override { take(x); }
-    void field(const char*, int& x) override { take(x); }
-    void field(const char*, float& x) override { take(x); }
-    void field(const char*, std::string& x) override { take(x); }
-    void field(const char*, Vec2& x) override { take(x); }
-    void field(const char*, Vec3& x) override { take(x); }
-    void field(const char*, Color& x) override { take(x); }
-    void field(const char*, Ref<GameObject>& x) override { x = Ref<GameObject>(static_cast<GameObject*>(mapped())); }
-    void componentRef(const char*, ComponentRefSlot& s) override { s.set(static_cast<Component*>(mapped())); }
-    void asset(const char*, AssetSlot& s) override {
+    template <class T>
+    void apply(const char*, T& x) {
+        take(x);
+    }
+    void apply(const char*, Ref<GameObject>& x) { x = Ref<GameObject>(static_cast<GameObject*>(mapped())); }
+    void apply(const char*, ComponentRefSlot& s) { s.set(static_cast<Component*>(mapped())); }
+    void apply(const char*, AssetSlot& s) {
         const Asset* a = nullptr;
         take(a);
         s.set(a);
     }
-    void list(const char* name, ListSlot& s) override {
+    void apply(const char* name, ListSlot& s) {
         const ListValue* inner = i_ < values_.size() ? std::get_if<ListValue>(&values_[i_].v) : nullptr;
         ++i_;
         if (!inner) return;
@@ -311,7 +316,6 @@ public:
         for (size_t k = 0; k < inner->size(); ++k) s.visitElement(k, a, name);
     }
 
-private:
     const std::vector<FieldValue>& values_;
     const std::map<Object*, Object*>& map_;
     size_t i_ = 0;
@@ -330,6 +334,7 @@ GameObject* Engine::clone(const GameObject& original, GameObject* parent) {
         dst->localEulerAngles = src.localEulerAngles;
         dst->localScale = src.localScale;
         dst->active_ = src.active_;
+        dst->refreshInHierarchy();
         map[const_cast<GameObject*>(&src)] = dst;
         for (auto& c : src.components_) {
             const Component& comp = *c;

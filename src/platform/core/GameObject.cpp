@@ -18,6 +18,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    refreshInHierarchy();
     if (keepWorldPosition) setPosition(world);
     propagateActive(wasActive);
 }
@@ -34,7 +35,17 @@ uint64_t nextTransformStamp() {
     static std::atomic<uint64_t> next{1};
     return next++;
 }
+// The open settled scope (0: none), numbered from the same counter so a number never repeats.
+thread_local uint64_t settledScope = 0;
 }  // namespace
+
+TransformsSettled::TransformsSettled() : outermost_(settledScope == 0) {
+    if (outermost_) settledScope = nextTransformStamp();
+}
+
+TransformsSettled::~TransformsSettled() {
+    if (outermost_) settledScope = 0;
+}
 
 const Mat3& GameObject::localMatrix() const {
     if (!localMatrixValid_ || !(cachedAngles_ == localEulerAngles) || !(cachedScale_ == localScale)) {
@@ -48,6 +59,10 @@ const Mat3& GameObject::localMatrix() const {
 }
 
 void GameObject::refreshWorld() const {
+    if (settledScope != 0) {
+        if (settledAt_ == settledScope) return;
+        settledAt_ = settledScope;
+    }
     uint64_t parentStamp = 0;
     if (parent_) {
         parent_->refreshWorld();
@@ -111,16 +126,23 @@ Vec3 GameObject::lossyScale() const {
     return s;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::refreshInHierarchy() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const bool shown = o->active_ && (!o->parent_ || o->parent_->inHierarchy_);
+        if (shown == o->inHierarchy_) continue;  // then nothing below changes either
+        o->inHierarchy_ = shown;
+        for (GameObject* ch : o->children_) stack.push_back(ch);
+    }
 }
 
 void GameObject::setActive(bool shown) {
     if (shown == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = shown;
+    refreshInHierarchy();
     propagateActive(wasActive);
 }
 

@@ -15,6 +15,19 @@ namespace dusk {
 class Component;
 class Engine;
 
+// While one is open nothing may move: each world transform is checked once and then taken as
+// it is, for passes that read many shapes at once (collider gathering).
+class TransformsSettled {
+public:
+    TransformsSettled();
+    ~TransformsSettled();
+    TransformsSettled(const TransformsSettled&) = delete;
+    TransformsSettled& operator=(const TransformsSettled&) = delete;
+
+private:
+    bool outermost_;
+};
+
 class GameObject final : public Object {
 public:
     std::string name;
@@ -49,7 +62,8 @@ public:
     bool carriesBody() const { return bodies_ > 0; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Shown, and every object above shown too (kept up to date as objects are shown, hidden or moved).
+    bool activeInHierarchy() const { return inHierarchy_; }
     void setActive(bool shown);
 
     // A direct child by name, or a path of names separated by '/'.
@@ -96,11 +110,13 @@ private:
     GameObject() = default;
     Component* attach(std::unique_ptr<Component> c);
     void propagateActive(bool wasActive);
+    void refreshInHierarchy();  // after active_ or parent_ changed: this object and those below
 
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool inHierarchy_ = true;
     bool destroyPending_ = false;
     bool doomed_ = false;
     int bodies_ = 0;
@@ -129,6 +145,8 @@ private:
     mutable uint64_t worldParentStamp_ = 0;
     mutable uint64_t worldLocalMatrixStamp_ = 0;
     mutable Vec3 worldLocalPosition_{};
+    mutable uint64_t settledAt_ = 0;  // the settled scope this object was last checked in
+    friend class TransformsSettled;
 };
 
 }  // namespace dusk

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -82,20 +83,18 @@ public:
     virtual void visitElement(size_t i, FieldVisitor& v, const char* name) = 0;
 };
 
+// Every kind of field a component may list, in this one place. A visitor takes
+// them all through visit(): one that treats every kind alike writes one generic
+// lambda for std::visit, one that does not writes an overload per kind (the
+// compiler names any kind it misses).
+using FieldRef = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Color*, Ref<GameObject>*,
+                              ComponentRefSlot*, AssetSlot*, ListSlot*>;
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
-    virtual void field(const char* name, bool& v) = 0;
-    virtual void field(const char* name, int& v) = 0;
-    virtual void field(const char* name, float& v) = 0;
-    virtual void field(const char* name, std::string& v) = 0;
-    virtual void field(const char* name, Vec2& v) = 0;
-    virtual void field(const char* name, Vec3& v) = 0;
-    virtual void field(const char* name, Color& v) = 0;
-    virtual void field(const char* name, Ref<GameObject>& v) = 0;
-    virtual void componentRef(const char* name, ComponentRefSlot& slot) = 0;
-    virtual void asset(const char* name, AssetSlot& slot) = 0;
-    virtual void list(const char* name, ListSlot& slot) = 0;
+    // The one dispatch: each reflected field arrives here with its name.
+    virtual void visit(const char* name, FieldRef field) = 0;
     // A public operation that buttons, animation events and scripts may call.
     virtual void operation(const char* /*name*/, const std::function<void()>& /*fn*/) {}
     // One that takes an argument; reflect() writes v.operation("Name", [this](float x) {...}).
@@ -232,37 +231,29 @@ requires(!std::is_invocable_v<F&>) void FieldVisitor::operation(const char* name
 template <class T>
 void FieldVisitor::operator()(const char* name, T& value) {
     if constexpr (std::is_same_v<T, Ref<GameObject>>) {
-        field(name, value);
+        visit(name, FieldRef(std::in_place_type<Ref<GameObject>*>, &value));
     } else if constexpr (detail::IsRef<T>::value) {
         detail::RefSlotImpl<typename detail::IsRef<T>::Target> slot(value);
-        componentRef(name, slot);
+        visit(name, FieldRef(std::in_place_type<ComponentRefSlot*>, &slot));
     } else if constexpr (detail::IsVector<T>::value) {
         detail::ListSlotImpl<typename detail::IsVector<T>::Element> slot(value);
-        list(name, slot);
+        visit(name, FieldRef(std::in_place_type<ListSlot*>, &slot));
     } else if constexpr (std::is_pointer_v<T>) {
         using Pointee = std::remove_const_t<std::remove_pointer_t<T>>;
         static_assert(std::is_base_of_v<Asset, Pointee>, "pointer fields must be const asset pointers");
         detail::AssetSlotImpl<Pointee> slot(value);
-        asset(name, slot);
+        visit(name, FieldRef(std::in_place_type<AssetSlot*>, &slot));
     } else {
-        field(name, value);
+        // A kind missing from FieldRef fails to compile here.
+        visit(name, FieldRef(std::in_place_type<T*>, &value));
     }
 }
 
-// Ignores every field; derive from it to look at only some.
+// Ignores every field; derive from it to look at operations or bindings only,
+// or at some kinds of field (std::get_if on the FieldRef).
 class NullFieldVisitor : public FieldVisitor {
 public:
-    void field(const char*, bool&) override {}
-    void field(const char*, int&) override {}
-    void field(const char*, float&) override {}
-    void field(const char*, std::string&) override {}
-    void field(const char*, Vec2&) override {}
-    void field(const char*, Vec3&) override {}
-    void field(const char*, Color&) override {}
-    void field(const char*, Ref<GameObject>&) override {}
-    void componentRef(const char*, ComponentRefSlot&) override {}
-    void asset(const char*, AssetSlot&) override {}
-    void list(const char*, ListSlot&) override {}
+    void visit(const char*, FieldRef) override {}
 };
 
 // A component's public operation by name (empty when it has none), and all their names.

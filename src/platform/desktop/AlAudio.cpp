@@ -2,12 +2,16 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
-#include <SDL2/SDL_timer.h>
+#else
+#define ALC_CONNECTED 0x313  // ALC_EXT_disconnect; the browser's OpenAL has no alext.h
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -28,7 +32,9 @@ struct AlAudio::Impl {
     };
     std::unordered_map<uint64_t, Mirror> voices;
 
-    static double now() { return SDL_GetTicks64() / 1000.0; }
+    static double now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 
     bool open() {
         // The sound libraries under OpenAL print their own complaints when there is no
@@ -51,8 +57,12 @@ struct AlAudio::Impl {
     const char* openDevice() {
         device = alcOpenDevice(nullptr);
         if (!device) return "no audio device: playing silently";
+#ifdef __EMSCRIPTEN__
+        const ALCint* attrs = nullptr;  // the browser mixes on its own clock and refuses these hints
+#else
         // The device's own limiter catches the sum once the bus gain lifts it (as the offline mix does).
         const ALCint attrs[] = {ALC_REFRESH, kRefreshHz, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#endif
         context = alcCreateContext(device, attrs);
         if (!context || !alcMakeContextCurrent(context)) {
             closeDevice();

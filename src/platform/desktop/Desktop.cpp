@@ -383,24 +383,7 @@ void Desktop::applyVsync() {
     }
 }
 
-void Desktop::renderOnly(Engine& e) {
-    std::vector<Overlay> overlays;
-    for (const AdPlaceholder& p : AdSdk::visiblePlaceholders()) {
-        Overlay o{0, 0, 1280, 720, p.background, p.label};
-        if (!p.fullScreen) {
-            o.width = p.kind == AdKind::MRec ? 300 : 728;
-            o.height = p.kind == AdKind::MRec ? 250 : 90;
-            o.x = (1280 - o.width) / 2;
-            const bool top = p.position == AdPosition::TopCenter || p.position == AdPosition::TopLeft ||
-                             p.position == AdPosition::TopRight;
-            o.y = p.position == AdPosition::Centered ? (720 - o.height) / 2 : top ? 0 : 720 - o.height;
-            if (p.position == AdPosition::TopLeft || p.position == AdPosition::BottomLeft) o.x = 0;
-            if (p.position == AdPosition::TopRight || p.position == AdPosition::BottomRight) o.x = 1280 - o.width;
-        }
-        overlays.push_back(o);
-    }
-    renderer_.render(e, width_, height_, &touch_, overlays);
-}
+void Desktop::renderOnly(Engine& e) { renderer_.render(e, width_, height_, &touch_); }
 
 void Desktop::present(Engine& e) {
     // The pointer as the game asks: shown or hidden, confined to the window or free.

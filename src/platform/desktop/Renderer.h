@@ -1,18 +1,15 @@
 #pragma once
-// Draws the scene's render and UI components with OpenGL: the world as
-// upright sprites and tiled surfaces lit by the ambient colour and point
-// lights, then the UI canvases, the ad stand-in's placeholders and the
-// on-screen touch controls. Everything goes through one atlas of sprites.
+// Turns the frame's draw list into OpenGL: the list's sprites packed into one
+// atlas, its quads into vertex data, its three parts into three passes (opaque
+// ground, the blended world, the UI). What is drawn, in which order and how it
+// is lit is the draw list's business (platform/draw), not this file's.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/desktop/Font.h"
-#include "platform/desktop/Gl.h"
-#include "platform/render/Render.h"
+#include "platform/draw/DrawList.h"
 
 namespace dusk::desktop {
 
@@ -20,13 +17,6 @@ class TouchControls;
 
 struct RenderStats {
     int quads = 0, sprites = 0, lights = 0, drawCalls = 0;
-};
-
-// Overlays the desktop draws on top of the UI (ad placeholders, a dismissable full-screen ad).
-struct Overlay {
-    float x, y, width, height;  // reference UI pixels
-    Color background;
-    std::string label;
 };
 
 class Renderer {
@@ -39,19 +29,26 @@ public:
     int worldPixelScale = 0;
     void shutdown();
 
-    // The world, the UI, the overlays and the touch controls.
-    void render(Engine& e, int width, int height, const TouchControls* touch, const std::vector<Overlay>& overlays);
+    // Builds the frame's draw list and draws it.
+    void render(Engine& e, int width, int height, const TouchControls* touch);
+    // Draws a list built elsewhere.
+    void draw(const DrawList& list, int width, int height);
     // The bare loop the frame-time harness compares with.
     void clearOnly(int width, int height);
     std::vector<uint8_t> readPixels(int width, int height);
 
     const RenderStats& stats() const { return stats_; }
+    const DrawList& drawList() const { return list_; }
     // How the 1280x720 UI reference maps to the window: scale and offset.
-    static void uiTransform(int width, int height, float& scale, float& offsetX, float& offsetY);
+    static void uiTransform(int width, int height, float& scale, float& offsetX, float& offsetY) {
+        DrawListBuilder::uiTransform(width, height, scale, offsetX, offsetY);
+    }
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct Gpu;
+    std::unique_ptr<Gpu> gpu_;
+    DrawListBuilder builder_;
+    DrawList list_;
     RenderStats stats_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 
@@ -222,6 +223,7 @@ Vec3 Physics::resolve(Vec3 position, float radius, float yMin, float yMax, const
 }
 
 void Physics::gatherSolids(float yMin, float yMax, const GameObject* self) const {
+    const TransformsSettled settled;
     solids_.clear();
     for (Collider* col : colliders_) {
         if (col->isTrigger || !col->participates()) continue;
@@ -258,6 +260,7 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, bool in
     probe.yMax = center.y + radius;
     probe.cosYaw = 1;
     std::vector<Collider*> out;
+    const TransformsSettled settled;
     for (Collider* col : colliders_)
         if (col->participates() && (includeTriggers || !col->isTrigger) && prismsOverlap(probe, col->prism()))
             out.push_back(col);
@@ -288,7 +291,24 @@ namespace {
 enum class ContactKind { Enter, Stay, Exit };
 
 void notify(GameObject* target, Collider& other, ContactKind kind) {
-    for (auto* b : target->getComponents<Behaviour>()) {
+    // The behaviours as they are now (handlers may add components); most objects have a few.
+    constexpr size_t kInline = 8;
+    Behaviour* inlineList[kInline];
+    std::vector<Behaviour*> longList;
+    size_t count = 0;
+    for (auto& c : target->components())
+        if (Behaviour* b = c->asBehaviour()) {
+            if (count < kInline) {
+                inlineList[count] = b;
+            } else {
+                if (longList.empty()) longList.assign(inlineList, inlineList + kInline);
+                longList.push_back(b);
+            }
+            ++count;
+        }
+    Behaviour* const* list = count <= kInline ? inlineList : longList.data();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i];
         if (target->destroyPending() || !b->isActiveAndEnabled() || !other.participates()) continue;
         const RunningScope scope(b);
         switch (kind) {
@@ -306,40 +326,96 @@ void notify(GameObject* target, Collider& other, ContactKind kind) {
 }
 }  // namespace
 
+namespace {
+// Ground-plane bounds of a prism, widened a little so rounding never drops a pair the exact test keeps.
+struct Bounds {
+    float x0, x1, z0, z1;
+};
+
+Bounds boundsOf(const Collider::Prism& p) {
+    float ex, ez;
+    if (p.circle) {
+        ex = ez = p.radius;
+    } else {
+        const float c = std::fabs(p.cosYaw), s = std::fabs(p.sinYaw);
+        ex = p.half.x * c + p.half.y * s;
+        ez = p.half.x * s + p.half.y * c;
+    }
+    const float mx = ex * 1e-4f + std::fabs(p.c.x) * 1e-6f + 1e-4f;
+    const float mz = ez * 1e-4f + std::fabs(p.c.y) * 1e-6f + 1e-4f;
+    return {p.c.x - ex - mx, p.c.x + ex + mx, p.c.y - ez - mz, p.c.y + ez + mz};
+}
+
+// Wider than this along x and a shape is tried against every body rather than sorted by position.
+constexpr float kWideShape = 16.0f;
+}  // namespace
+
 void Physics::dispatchContacts() {
-    // Gather who takes part this step.
+    // Gather who takes part this step: each shape is made once here for every pair it is tried in.
     struct Entry {
         Collider* c;
         Collider::Prism p;
+        Bounds b;
         bool body;
     };
     std::vector<Entry> live;
     live.reserve(colliders_.size());
     // A kinematic collider makes its whole object a body.
     std::vector<const GameObject*> kinematicObjects;
+    const TransformsSettled settled;  // nothing moves while the shapes are gathered
     for (Collider* c : colliders_)
         if (c->kinematic && c->participates()) kinematicObjects.push_back(c->gameObject());
+    std::sort(kinematicObjects.begin(), kinematicObjects.end());
     for (Collider* c : colliders_) {
         if (!c->participates()) continue;
         const GameObject* o = c->gameObject();
-        const bool body = o->carriesBody() ||
-                          std::find(kinematicObjects.begin(), kinematicObjects.end(), o) != kinematicObjects.end();
-        live.push_back({c, c->prism(), body});
+        const bool body = o->carriesBody() || std::binary_search(kinematicObjects.begin(), kinematicObjects.end(), o);
+        const Collider::Prism p = c->prism();
+        live.push_back({c, p, boundsOf(p), body});
     }
 
-    std::vector<Pair> now;
-    for (size_t i = 0; i < live.size(); ++i) {
-        if (!live[i].body) continue;  // every reported pair has a body on one side
-        for (size_t j = 0; j < live.size(); ++j) {
-            if (i == j) continue;
-            const Entry &a = live[i], &b = live[j];
-            if (!a.c->isTrigger && !b.c->isTrigger) continue;
-            if (a.c->gameObject() == b.c->gameObject()) continue;
-            if (b.body && j < i) continue;  // that pair was tried from b's side
-            if (!prismsOverlap(a.p, b.p)) continue;
-            const uint64_t s1 = a.c->serial(), s2 = b.c->serial();
-            now.push_back({std::min(s1, s2), std::max(s1, s2)});
+    // Every reported pair has a body on one side and a trigger on one side: a solid body is tried
+    // against the triggers, a trigger body against every shape. Shapes are sorted along x, so
+    // those whose bounds reach a body are found by two searches; the few wide ones are tried
+    // against every body. The exact test decides.
+    struct Index {
+        std::vector<uint32_t> narrow, wide;
+        std::vector<float> x0;  // narrow's left edges, ascending
+    };
+    auto makeIndex = [&](Index& index, bool triggersOnly) {
+        for (uint32_t i = 0; i < live.size(); ++i) {
+            if (triggersOnly && !live[i].c->isTrigger) continue;
+            (!(live[i].b.x1 - live[i].b.x0 <= kWideShape) ? index.wide : index.narrow).push_back(i);
         }
+        std::sort(index.narrow.begin(), index.narrow.end(),
+                  [&](uint32_t a, uint32_t b) { return live[a].b.x0 < live[b].b.x0; });
+        index.x0.resize(index.narrow.size());
+        for (size_t k = 0; k < index.narrow.size(); ++k) index.x0[k] = live[index.narrow[k]].b.x0;
+    };
+    Index all, triggers;
+    makeIndex(triggers, true);
+    bool triggerBodies = false;
+    for (const Entry& e : live) triggerBodies = triggerBodies || (e.body && e.c->isTrigger);
+    if (triggerBodies) makeIndex(all, false);
+
+    std::vector<Pair> now;
+    auto tryPair = [&](const Entry& a, const Entry& b) {
+        if (&a == &b) return;
+        if (a.b.x1 < b.b.x0 || b.b.x1 < a.b.x0 || a.b.z1 < b.b.z0 || b.b.z1 < a.b.z0) return;
+        if (!a.c->isTrigger && !b.c->isTrigger) return;
+        if (a.c->gameObject() == b.c->gameObject()) return;
+        if (!prismsOverlap(a.p, b.p)) return;
+        const uint64_t s1 = a.c->serial(), s2 = b.c->serial();
+        now.push_back({std::min(s1, s2), std::max(s1, s2)});
+    };
+    for (const Entry& a : live) {
+        if (!a.body) continue;
+        const Index& index = a.c->isTrigger ? all : triggers;
+        // Narrow shapes start within kWideShape to the left of this one's right edge.
+        const auto from = std::lower_bound(index.x0.begin(), index.x0.end(), a.b.x0 - kWideShape);
+        const auto to = std::upper_bound(from, index.x0.end(), a.b.x1);
+        for (auto it = from; it != to; ++it) tryPair(a, live[index.narrow[static_cast<size_t>(it - index.x0.begin())]]);
+        for (uint32_t j : index.wide) tryPair(a, live[j]);
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());

@@ -255,8 +255,10 @@ int PrefsFileOps::read(const fs::path& file, std::string& out) {
 }
 
 bool PrefsFileOps::keepAside(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // not in every C library (the browser's has none)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without that rename: a hard link never replaces what is there either.
     if (::link(from.c_str(), to.c_str()) != 0) return false;
     return ::unlink(from.c_str()) == 0;

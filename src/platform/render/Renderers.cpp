@@ -36,6 +36,7 @@ void SpriteRenderer::reflect(FieldVisitor& v) {
     v("color", color);
     v("flipX", flipX);
     v("flipY", flipY);
+    v("castShadow", castShadow);
 }
 void SpriteRenderer::onAttach() { join(this); }
 void SpriteRenderer::onDetach() { leave(this); }

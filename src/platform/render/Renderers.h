@@ -20,6 +20,8 @@ public:
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
+    // A soft blob on the ground under the sprite's pivot (characters standing in the world).
+    bool castShadow = false;
 
     void reflect(FieldVisitor& v) override;
 

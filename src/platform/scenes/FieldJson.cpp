@@ -19,18 +19,7 @@ struct FieldFailure {
 class NameCollector final : public FieldVisitor {
 public:
     std::vector<std::string> names, operations;
-    void add(const char* n) { names.emplace_back(n); }
-    void field(const char* n, bool&) override { add(n); }
-    void field(const char* n, int&) override { add(n); }
-    void field(const char* n, float&) override { add(n); }
-    void field(const char* n, std::string&) override { add(n); }
-    void field(const char* n, Vec2&) override { add(n); }
-    void field(const char* n, Vec3&) override { add(n); }
-    void field(const char* n, Color&) override { add(n); }
-    void field(const char* n, Ref<GameObject>&) override { add(n); }
-    void componentRef(const char* n, ComponentRefSlot&) override { add(n); }
-    void asset(const char* n, AssetSlot&) override { add(n); }
-    void list(const char* n, ListSlot&) override { add(n); }
+    void visit(const char* n, FieldRef) override { names.emplace_back(n); }
     void operation(const char* n, const std::function<void()>&) override { operations.emplace_back(n); }
     void operationWithArgument(const char* n, ArgType, const std::function<void(const OperationArg&)>&) override {
         operations.emplace_back(n);
@@ -42,14 +31,18 @@ public:
 class FieldWriter final : public FieldVisitor {
 public:
     FieldWriter(const Json& fields, RefResolver& resolver) : fields_(fields), resolver_(resolver) {}
+    void visit(const char* n, FieldRef f) override {
+        std::visit([&](auto* x) { write(n, *x); }, f);
+    }
 
-    void field(const char* n, bool& v) override {
+private:
+    void write(const char* n, bool& v) {
         if (const Json* j = valueFor(n)) {
             if (!j->is_boolean()) fail(n, "expected true or false, got " + shortJson(*j));
             v = j->get<bool>();
         }
     }
-    void field(const char* n, int& v) override {
+    void write(const char* n, int& v) {
         if (const Json* j = valueFor(n)) {
             if (!j->is_number_integer()) fail(n, "expected a whole number, got " + shortJson(*j));
             bool fits = false;
@@ -63,31 +56,31 @@ public:
             v = static_cast<int>(j->get<long long>());
         }
     }
-    void field(const char* n, float& v) override {
+    void write(const char* n, float& v) {
         if (const Json* j = valueFor(n)) v = real(n, *j);
     }
-    void field(const char* n, std::string& v) override {
+    void write(const char* n, std::string& v) {
         if (const Json* j = valueFor(n)) {
             if (!j->is_string()) fail(n, "expected a string, got " + shortJson(*j));
             v = j->get<std::string>();
         }
     }
-    void field(const char* n, Vec2& v) override {
+    void write(const char* n, Vec2& v) {
         if (const Json* j = valueFor(n)) {
             auto a = numbers(n, *j, 2, 2, "[x, y]");
             v = {a[0], a[1]};
         }
     }
-    void field(const char* n, Vec3& v) override {
+    void write(const char* n, Vec3& v) {
         if (const Json* j = valueFor(n)) {
             auto a = numbers(n, *j, 3, 3, "[x, y, z]");
             v = {a[0], a[1], a[2]};
         }
     }
-    void field(const char* n, Color& v) override {
+    void write(const char* n, Color& v) {
         if (const Json* j = valueFor(n)) v = colour(n, *j);
     }
-    void field(const char* n, Ref<GameObject>& v) override {
+    void write(const char* n, Ref<GameObject>& v) {
         const Json* j = valueFor(n);
         if (!j) return;
         if (j->is_null()) {
@@ -97,7 +90,7 @@ public:
         if (!j->is_string()) fail(n, "expected an object path (a string) or null, got " + shortJson(*j));
         v = Ref<GameObject>(object(n, j->get<std::string>()));
     }
-    void componentRef(const char* n, ComponentRefSlot& slot) override {
+    void write(const char* n, ComponentRefSlot& slot) {
         const Json* j = valueFor(n);
         if (!j) return;
         if (j->is_null()) {
@@ -149,7 +142,7 @@ public:
                         didYouMean(type, componentTypeNames(*o)));
         if (!slot.set(c)) fail(n, "component \"" + type + "\" is not a " + wanted);
     }
-    void asset(const char* n, AssetSlot& slot) override {
+    void write(const char* n, AssetSlot& slot) {
         const Json* j = valueFor(n);
         if (!j) return;
         if (j->is_null()) {
@@ -163,7 +156,7 @@ public:
         if (!a) fail(n, "no " + kind + " named \"" + name + "\"" + didYouMean(name, Assets::names(slot.kind())));
         slot.set(a);
     }
-    void list(const char* n, ListSlot& slot) override {
+    void write(const char* n, ListSlot& slot) {
         const Json* j = valueFor(n);
         if (!j) return;
         if (!j->is_array()) fail(n, "expected a list [ ... ], got " + shortJson(*j));
@@ -180,7 +173,6 @@ public:
         label_ = outerLabel;
     }
 
-private:
     const Json* valueFor(const char* n) {
         if (element_) return element_;
         auto it = fields_.find(n);
@@ -245,29 +237,34 @@ class FieldReader final : public FieldVisitor {
 public:
     explicit FieldReader(std::string_view only = {}) : only_(only) {}
     Json out = Json::object();
+    Json element;
+    void visit(const char* n, FieldRef f) override {
+        std::visit([&](auto* x) { read(n, *x); }, f);
+    }
 
-    void field(const char* n, bool& v) override { put(n, v); }
-    void field(const char* n, int& v) override { put(n, v); }
-    void field(const char* n, float& v) override { put(n, tidyReal(v)); }
-    void field(const char* n, std::string& v) override { put(n, v); }
-    void field(const char* n, Vec2& v) override { put(n, Json::array({tidyReal(v.x), tidyReal(v.y)})); }
-    void field(const char* n, Vec3& v) override { put(n, Json::array({tidyReal(v.x), tidyReal(v.y), tidyReal(v.z)})); }
-    void field(const char* n, Color& v) override {
+private:
+    void read(const char* n, bool& v) { put(n, v); }
+    void read(const char* n, int& v) { put(n, v); }
+    void read(const char* n, float& v) { put(n, tidyReal(v)); }
+    void read(const char* n, std::string& v) { put(n, v); }
+    void read(const char* n, Vec2& v) { put(n, Json::array({tidyReal(v.x), tidyReal(v.y)})); }
+    void read(const char* n, Vec3& v) { put(n, Json::array({tidyReal(v.x), tidyReal(v.y), tidyReal(v.z)})); }
+    void read(const char* n, Color& v) {
         put(n, Json::array({tidyReal(v.r), tidyReal(v.g), tidyReal(v.b), tidyReal(v.a)}));
     }
-    void field(const char* n, Ref<GameObject>& v) override {
+    void read(const char* n, Ref<GameObject>& v) {
         GameObject* o = v.get();
         put(n, o ? Json(o->path()) : Json(nullptr));
     }
-    void componentRef(const char* n, ComponentRefSlot& slot) override {
+    void read(const char* n, ComponentRefSlot& slot) {
         Component* c = slot.get();
         put(n, c && c->gameObject() ? Json(componentPath(*c)) : Json(nullptr));
     }
-    void asset(const char* n, AssetSlot& slot) override {
+    void read(const char* n, AssetSlot& slot) {
         const Asset* a = slot.get();
         put(n, a ? Json(a->name()) : Json(nullptr));
     }
-    void list(const char* n, ListSlot& slot) override {
+    void read(const char* n, ListSlot& slot) {
         if (!inList_ && !wanted(n)) return;
         FieldReader inner;
         inner.inList_ = true;
@@ -279,9 +276,6 @@ public:
         put(n, std::move(arr));
     }
 
-    Json element;
-
-private:
     bool wanted(const char* n) const { return only_.empty() || only_ == n; }
     void put(const char* n, Json v) {
         if (inList_)

@@ -1,4 +1,4 @@
-#include "platform/desktop/Font.h"
+#include "platform/draw/Font.h"
 
 #include <fstream>
 #include <iterator>
@@ -7,7 +7,7 @@
 #define STBTT_STATIC
 #include <stb_truetype.h>
 
-namespace dusk::desktop {
+namespace dusk {
 
 uint32_t nextCodepoint(std::string_view s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i++]);
@@ -96,4 +96,4 @@ float FontAtlas::measure(std::string_view s, float size) const {
     return w * size / bakeSize_;
 }
 
-}  // namespace dusk::desktop
+}  // namespace dusk

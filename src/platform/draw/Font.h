@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace dusk::desktop {
+namespace dusk {
 
 // Next code point of UTF-8 text at `i` (advanced); U+FFFD for broken bytes.
 uint32_t nextCodepoint(std::string_view s, size_t& i);
@@ -42,4 +42,4 @@ private:
     float bakeSize_ = 32, ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 
-}  // namespace dusk::desktop
+}  // namespace dusk
