@@ -3,13 +3,16 @@
 // the UI's quads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/draw/DrawList.h"
 #include "platform/render/Render.h"
+#include "platform/scenes/ArtAssets.h"
 #include "platform/ui/UI.h"
 #include "support/Harness.h"
 
@@ -56,9 +59,9 @@ struct DrawRig {
         mr->size = size;
         return mr;
     }
-    const DrawList& build() {
+    const DrawList& build(int width = 1280, int height = 720) {
         h.frames(1);
-        builder.build(*h.engine, 1280, 720, {}, list);
+        builder.build(*h.engine, width, height, {}, list);
         return list;
     }
     std::vector<std::string> names(Kind k) const {
@@ -92,6 +95,43 @@ TEST(DrawList, CullsWhatTheCameraCannotSeeAndSortsBackToFrontThenByOrder) {
     // The sprite stands on its pivot: bottom corners at the object's height, one unit tall.
     EXPECT_NEAR(l.world.back().v[0].position.y, 0, 1e-5f);
     EXPECT_NEAR(l.world.back().v[3].position.y, 1, 1e-5f);
+}
+
+TEST(DrawList, AnUprightScreenSeesAsFarToTheSidesAsAWideOne) {
+    // Half the view's width at 4 units off, for a 60 degree camera at 16:9: 4 * tan(30) * 16 / 9.
+    const float halfWidth = 4 * std::tan(30 * kDegToRad) * 16 / 9;
+    struct Case {
+        const char* name;
+        int width, height;
+        float tanY;
+    };
+    const Case cases[] = {
+        {"16:9", 1280, 720, std::tan(30 * kDegToRad)},
+        {"4:3 keeps its height", 1024, 768, std::tan(30 * kDegToRad)},
+        {"square keeps its height", 800, 800, std::tan(30 * kDegToRad)},
+        {"phone upright", 390, 844, std::tan(30 * kDegToRad) * 16 / 9 * 844 / 390},
+        {"tablet upright", 768, 1024, std::tan(30 * kDegToRad) * 16 / 9 * 1024 / 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(viewHalfSlopeY(60, c.width, c.height), c.tanY, 1e-4f);
+    }
+    for (const Case& c : {cases[0], cases[3], cases[4]}) {
+        SCOPED_TRACE(c.name);
+        DrawRig r;
+        r.at("Edge", {halfWidth - 0.6f, 0, 0});
+        r.at("Beyond", {halfWidth + 2.0f, 0, 0});
+        const DrawList& l = r.build(c.width, c.height);
+        EXPECT_NEAR(l.view.tanX, std::tan(30 * kDegToRad) * 16 / 9, 1e-4f) << "the same width at every shape";
+        EXPECT_NEAR(l.view.tanY * c.width / c.height, l.view.tanX, 1e-4f);
+        // The projection maps the side edge of the view to the screen's edge.
+        const float* m = l.view.viewProj;
+        const Vec3 p{halfWidth, 0, 0};
+        const float clipX = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        const float clipW = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        EXPECT_NEAR(clipX / clipW, 1.0f, 1e-3f);
+        EXPECT_EQ(r.names(Kind::Sprite), (std::vector<std::string>{"Edge"}));
+    }
 }
 
 TEST(DrawList, ShadowsComeFromTheSpriteRendererFieldNotFromTagsOrBodies) {
@@ -205,6 +245,39 @@ TEST(DrawList, OpaqueMeshesGoUnblendedAndAreCutIntoCellsOnlyWhereALightReaches) 
     float smallest = 1e9f;
     for (const DrawQuad& q : r.list.opaque) smallest = std::min(smallest, (q.v[1].position - q.v[0].position).length());
     EXPECT_LE(smallest, 0.5f + 1e-4f);
+}
+
+TEST(DrawList, ARoofWithSeeThroughPixelsShowsTheRoomUnderIt) {
+    DrawRig r;
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "sprites");
+    std::ofstream(dir.path() / "sprites" / "roofs.sprites")
+        << "palette\n. 00000000\nR 8a5a2a\nsprite t_roof_solid\nrows\nRR\nRR\nend\n"
+        << "sprite t_roof_lattice\nrows\nR.\n.R\nend\n";
+    ASSERT_EQ(loadArtAssets(dir.path()).sprites, 2);
+    const Material* solid = Assets::find<Material>("t_roof_solid");
+    const Material* lattice = Assets::find<Material>("t_roof_lattice");
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(lattice, nullptr);
+    EXPECT_FALSE(solid->transparent);
+    EXPECT_TRUE(lattice->transparent) << "a picture with holes blends over what is under it";
+
+    r.mesh("Floor", {0, -1, 8}, {4, 0, 4}, Color::white());
+    MeshRenderer* roof = r.mesh("Roof", {0, 0.5f, 8}, {5, 0.2f, 5}, Color::white());
+    r.at("Farmer", {0, -1, 8});
+    roof->material = solid;
+    r.build();
+    EXPECT_EQ(r.names(Kind::Ground).front(), "Roof") << "a solid roof is opaque, drawn over the floor";
+    EXPECT_TRUE(r.names(Kind::Mesh).empty());
+    roof->material = lattice;
+    r.build();
+    EXPECT_EQ(r.names(Kind::Ground), (std::vector<std::string>{"Floor"}));
+    // Blended after the farmer standing under it, so the room shows through the holes.
+    EXPECT_EQ(r.names(Kind::Mesh), (std::vector<std::string>{"Roof"}));
+    std::vector<Kind> order;
+    for (const DrawItem& i : r.list.items)
+        if (i.kind == Kind::Mesh || i.kind == Kind::Sprite) order.push_back(i.kind);
+    EXPECT_EQ(order, (std::vector<Kind>{Kind::Sprite, Kind::Mesh}));
 }
 
 TEST(DrawList, UiQuadsFollowCanvasOrderAndSkipWhatCannotBeSeen) {

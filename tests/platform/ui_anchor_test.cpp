@@ -89,6 +89,61 @@ TEST(UiAnchors, ThePointerFindsAnAnchoredButtonWhereItIsDrawn) {
     EXPECT_EQ(UISystem::elementAt({1220, 680}), nullptr) << "not where the reference screen had it";
 }
 
+void expectNear(const UIRect& got, const UIRect& want) {
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+    EXPECT_NEAR(got.width, want.width, 0.01f);
+    EXPECT_NEAR(got.height, want.height, 0.01f);
+}
+
+TEST(UiAnchors, AnUprightPhoneKeepsTheUiReadableAndShrinksOnlyWhatIsTooWide) {
+    // A phone held upright shows 720 UI pixels across, not the 1280 of the wide reference.
+    const UiScreenMap phone = uiScreenMap(390, 844);
+    EXPECT_FLOAT_EQ(phone.scale, 390.0f / 720);
+    EXPECT_FLOAT_EQ(phone.canvasWidth, 720);
+    EXPECT_NEAR(phone.canvasHeight, 844 / (390.0f / 720), 0.01f);
+    const UiScreenMap desk = uiScreenMap(1280, 720);
+    EXPECT_FLOAT_EQ(desk.scale, 1);
+    EXPECT_FLOAT_EQ(desk.canvasWidth, 1280);
+
+    test::Harness h;
+    GameObject* canvas = engine().create("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* shop = element("Shop", canvas, {640, 360}, {1040, 600});
+    GameObject* buy = element("Buy", shop, {400, 0}, {100, 40});
+    buy->addComponent<Button>();
+    GameObject* label = element("Label", buy, {0, 0}, {100, 40});
+    label->addComponent<Text>()->fontSize = 26;
+    GameObject* money = element("Money", canvas, {40, 36}, {36, 36}, {0, 0});
+    GameObject* bar = element("Hotbar", canvas, {640, 668}, {560, 72}, {0.5f, 1});
+    GameObject* veil = element("Veil", canvas, {640, 360}, {1280, 720});
+    h.frames(1);
+
+    UISystem::setCanvasSize({phone.canvasWidth, phone.canvasHeight});
+    EXPECT_EQ(UISystem::canvasSize(), (Vec2{phone.canvasWidth, phone.canvasHeight}));
+    const float k = 720.0f / 1040, cy = phone.canvasHeight / 2;
+    expectNear(RectTransform::rectOf(shop), {0, cy - 300 * k, 720, 600 * k});
+    // The button keeps its place in the panel, shrunk with it about the panel's centre.
+    const UIRect b = RectTransform::rectOf(buy);
+    expectNear(b, {360 + 350 * k, cy - 20 * k, 100 * k, 40 * k});
+    EXPECT_NEAR(RectTransform::fitFactor(label), k, 1e-5f);
+    EXPECT_EQ(UISystem::elementAt(b.center()), buy->getComponent<Button>()) << "clicked where it is drawn";
+    // What fits keeps its size and anchor; the whole-screen veil covers the upright canvas.
+    expectNear(RectTransform::rectOf(money), {22, 18, 36, 36});
+    expectNear(RectTransform::rectOf(bar), {360 - 280, phone.canvasHeight - 88, 560, 72});
+    EXPECT_FLOAT_EQ(RectTransform::fitFactor(bar), 1);
+    expectNear(RectTransform::rectOf(veil), {0, 0, 720, phone.canvasHeight});
+
+    // Held sideways nothing shrinks.
+    UISystem::setCanvasSize({1280, 720});
+    EXPECT_EQ(RectTransform::rectOf(shop), (UIRect{120, 60, 1040, 600}));
+    EXPECT_EQ(RectTransform::rectOf(buy), (UIRect{990, 340, 100, 40}));
+    EXPECT_FLOAT_EQ(RectTransform::fitFactor(label), 1);
+    // An upright screen narrower than the reference's short side still shows all of it.
+    UISystem::setCanvasSize({500, 900});
+    EXPECT_EQ(UISystem::canvasSize(), (Vec2{720, 1280}));
+}
+
 TEST(UiAnchors, TheScreenMapFitsTheReferenceAndGrowsTheOtherWay) {
     const UiScreenMap wide = uiScreenMap(2400, 1080);
     EXPECT_FLOAT_EQ(wide.scale, 1.5f);

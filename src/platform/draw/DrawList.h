@@ -81,6 +81,10 @@ struct DrawView {
     bool sees(Vec3 center, float radius) const;
 };
 
+// Half the view's height as a slope, for a camera's vertical field of view (degrees) on a window of
+// this size. On a screen taller than wide the vertical field widens so the view is as wide as at 16:9.
+float viewHalfSlopeY(float fieldOfView, int width, int height);
+
 // An ad placeholder or full-screen stand-in, in reference UI pixels.
 struct DrawOverlay {
     float x, y, width, height;

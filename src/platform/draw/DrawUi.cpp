@@ -192,7 +192,11 @@ void DrawListBuilder::uiText(const Text& t, const UIRect& r) {
     const float maxW = t.wrap && r.width > 0 ? r.width : 1e9f;
     float lineW = 0;
     const Color base = t.color;
-    for (const RichSpan& span : RichText::parse(t.text, base, t.fontSize)) {
+    // Inside a panel shrunk to fit a narrow screen the text shrinks with it.
+    const float fit = RectTransform::fitFactor(t.gameObject());
+    const float fontSize = t.fontSize * fit;
+    for (RichSpan span : RichText::parse(t.text, base, t.fontSize)) {
+        span.size *= fit;
         if (span.kind == RichSpan::Kind::Break) {
             lines.emplace_back();
             lineW = 0;
@@ -231,7 +235,7 @@ void DrawListBuilder::uiText(const Text& t, const UIRect& r) {
     std::vector<float> heights, widths;
     float total = 0;
     for (auto& line : lines) {
-        float h = font_.lineHeight(t.fontSize), w = 0;
+        float h = font_.lineHeight(fontSize), w = 0;
         for (auto& p : line) {
             h = std::max(h, font_.lineHeight(p.size));
             w += p.width;

@@ -63,6 +63,13 @@ const Sprite* DrawShapes::shadow() { return shapes().shadow.get(); }
 const Sprite* DrawShapes::particle() { return shapes().particle.get(); }
 std::vector<const Sprite*> DrawShapes::all() { return {white(), round(), ring(), shadow(), particle()}; }
 
+float viewHalfSlopeY(float fieldOfView, int width, int height) {
+    const float slope = std::tan(std::clamp(fieldOfView, 1.0f, 170.0f) * kDegToRad * 0.5f);
+    if (width <= 0 || height <= width) return slope;
+    // Held upright, the view keeps the width a 16:9 screen shows, so the player sees as far to each side.
+    return slope * (16.0f / 9.0f) * static_cast<float>(height) / static_cast<float>(width);
+}
+
 bool DrawView::sees(Vec3 center, float radius) const {
     const Vec3 d = center - position;
     const float z = d.dot(forward);
@@ -116,10 +123,10 @@ void DrawListBuilder::setupView(Engine& e, int width, int height) {
     v.up = r * Vec3{0, 1, 0};
     v.forward = r * Vec3{0, 0, 1};
     const float n = 0.1f, f = 300.0f;
-    const float t = 1.0f / std::tan(std::clamp(fov, 1.0f, 170.0f) * kDegToRad * 0.5f);
     const float aspect = static_cast<float>(width) / std::max(1, height);
-    v.tanY = 1.0f / t;
+    v.tanY = viewHalfSlopeY(fov, width, height);
     v.tanX = v.tanY * aspect;
+    const float t = 1.0f / v.tanY;
     const float A = (f + n) / (f - n), B = -2 * f * n / (f - n);
     auto at = [&](int row, int col) -> float& { return v.viewProj[col * 4 + row]; };
     auto row = [&](int i, Vec3 axis, float k) {

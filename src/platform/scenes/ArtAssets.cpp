@@ -137,10 +137,14 @@ ArtCounts loadArtAssets(const std::filesystem::path& dir) {
         for (const std::string& e : r.errors) log(e);
         n.errors += static_cast<int>(r.errors.size());
         for (PixelImage& img : r.images) {
+            bool seeThrough = false;
+            for (size_t i = 3; i < img.rgba.size() && !seeThrough; i += 4) seeThrough = img.rgba[i] < 255;
             const Asset* sprite = Assets::add(std::make_unique<Sprite>(
                 img.name, img.width, img.height, std::move(img.rgba), img.pivot, img.pixelsPerUnit));
-            // Scene files name a tile's or wall's material by its sprite: every sprite is also an opaque material.
-            Assets::add(std::make_unique<Material>(img.name, Color::white(), static_cast<const Sprite*>(sprite)));
+            // Scene files name a tile's or wall's material by its sprite: every sprite is also a material,
+            // opaque unless the picture has see-through pixels (a faded roof must show the room under it).
+            Assets::add(
+                std::make_unique<Material>(img.name, Color::white(), static_cast<const Sprite*>(sprite), seeThrough));
             ++n.sprites;
         }
     }

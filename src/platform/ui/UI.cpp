@@ -74,6 +74,9 @@ UiScreenMap uiScreenMap(int width, int height) {
     UiScreenMap m;
     if (width <= 0 || height <= 0) return m;
     m.scale = std::min(width / kUiReferenceWidth, height / kUiReferenceHeight);
+    // Held upright, fitting the wide reference would make text unreadably small: the short side shows
+    // as many UI pixels as the reference's short side, and wide panels shrink to fit (fitFactor).
+    if (height > width) m.scale = std::max(m.scale, width / kUiReferenceHeight);
     m.canvasWidth = width / m.scale;
     m.canvasHeight = height / m.scale;
     return m;
@@ -94,7 +97,43 @@ Vec2 anchorOf(const GameObject* o) {
 
 Vec2 RectTransform::resolvedAnchor() const { return anchorOf(gameObject()); }
 
+namespace {
+bool coversReference(float w, float h) {
+    return std::fabs(w - kUiReferenceWidth) < 0.5f && std::fabs(h - kUiReferenceHeight) < 0.5f;
+}
+// The outermost element at or above `o` wider than the canvas (the whole-screen ones aside).
+const RectTransform* tooWide(const GameObject* o) {
+    const float canvasW = UISystem::canvasSize().x;
+    const RectTransform* found = nullptr;
+    for (; o; o = o->parent())
+        if (auto* r = o->getComponent<RectTransform>()) {
+            const Vec3 s = o->lossyScale();
+            const float w = r->size.x * std::fabs(s.x), h = r->size.y * std::fabs(s.y);
+            if (w > canvasW + 0.5f && !coversReference(w, h)) found = r;
+        }
+    return found;
+}
+}  // namespace
+
+float RectTransform::fitFactor(const GameObject* o) {
+    const RectTransform* wide = tooWide(o);
+    if (!wide) return 1;
+    return UISystem::canvasSize().x / wide->unfittedRect().width;
+}
+
 UIRect RectTransform::rect() const {
+    UIRect r = unfittedRect();
+    const RectTransform* wide = tooWide(gameObject());
+    if (!wide) return r;
+    // Shrunk about the wide element's own centre, which its anchor keeps on screen.
+    const UIRect outer = wide->unfittedRect();
+    const float k = UISystem::canvasSize().x / outer.width;
+    const float cx = outer.x + outer.width / 2, cy = outer.y + outer.height / 2;
+    const float fitX = UISystem::canvasSize().x / 2;
+    return {fitX + (r.x - cx) * k, cy + (r.y - cy) * k, r.width * k, r.height * k};
+}
+
+UIRect RectTransform::unfittedRect() const {
     const GameObject* o = gameObject();
     if (!o) return {};
     const Vec3 p = o->position();
@@ -103,8 +142,7 @@ UIRect RectTransform::rect() const {
     const Vec2 grow = canvasGrowth();
     if (grow.x == 0 && grow.y == 0) return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
     // The whole reference screen stands for the whole screen.
-    if (std::fabs(w - kUiReferenceWidth) < 0.5f && std::fabs(h - kUiReferenceHeight) < 0.5f)
-        return {p.x - w * pivot.x, p.y - h * pivot.y, w + grow.x, h + grow.y};
+    if (coversReference(w, h)) return {p.x - w * pivot.x, p.y - h * pivot.y, w + grow.x, h + grow.y};
     const Vec2 a = anchorOf(o);
     return {p.x - w * pivot.x + a.x * grow.x, p.y - h * pivot.y + a.y * grow.y, w, h};
 }
@@ -186,7 +224,7 @@ TextLayout Text::layout(TextMetrics metrics) const {
     float width = 0;
     if (wrap)
         if (auto* r = getComponent<RectTransform>()) width = r->rect().width;
-    return RichText::layout(text, fontSize, width, alignment, color, metrics);
+    return RichText::layout(text, fontSize * RectTransform::fitFactor(gameObject()), width, alignment, color, metrics);
 }
 
 void Text::reflect(FieldVisitor& v) {
@@ -390,7 +428,13 @@ Vec2 UISystem::canvasSize() {
 }
 
 void UISystem::setCanvasSize(Vec2 size) {
-    if (UISystem* ui = get()) ui->canvas_ = {std::max(kUiReferenceWidth, size.x), std::max(kUiReferenceHeight, size.y)};
+    if (UISystem* ui = get()) {
+        // Never smaller than the reference, which an upright screen holds turned on its side.
+        if (size.y > size.x)
+            ui->canvas_ = {std::max(kUiReferenceHeight, size.x), std::max(kUiReferenceWidth, size.y)};
+        else
+            ui->canvas_ = {std::max(kUiReferenceWidth, size.x), std::max(kUiReferenceHeight, size.y)};
+    }
 }
 
 GameObject* UISystem::selected() {

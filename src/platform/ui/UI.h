@@ -104,8 +104,13 @@ public:
     // The anchor in force: this one's, else the nearest parent element's, else the centre.
     Vec2 resolvedAnchor() const;
 
-    // The rectangle in UI pixels.
+    // The rectangle in UI pixels: an element inside one wider than the canvas (a phone held upright)
+    // shrinks with it to the canvas width, centred.
     UIRect rect() const;
+    // The rectangle before that shrinking.
+    UIRect unfittedRect() const;
+    // How much an element (and its text) shrinks that way: 1 when it fits.
+    static float fitFactor(const GameObject* o);
     static UIRect rectOf(const GameObject* o);  // zero-sized at the position without a RectTransform
 
     void reflect(FieldVisitor& v) override;
