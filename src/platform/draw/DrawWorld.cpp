@@ -456,6 +456,8 @@ void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to
 
 void DrawListBuilder::emitParticles(const ParticleEffect& pe) {
     const DrawView& view = out_->view;
+    // A picture of its own is lit like the world unless it glows; the soft disc always glows.
+    const bool lit = pe.sprite && !pe.glow;
     for (const ParticleEffect::Particle& p : pe.particles()) {
         const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1;
         // Fade in quickly, out slowly.
@@ -465,7 +467,12 @@ void DrawListBuilder::emitParticles(const ParticleEffect& pe) {
         const float s = p.size * 0.5f;
         const Vec3 r = view.right * s, u = view.up * s;
         const Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        out_->world.push_back(flatQuad(q, DrawShapes::particle(), c, kDrawAdditive));
+        DrawQuad quad = flatQuad(q, pe.sprite ? pe.sprite : DrawShapes::particle(), c, lit ? kDrawLit : kDrawAdditive);
+        if (lit) {
+            const Vec3 light = lightAt(p.position);
+            for (auto& v : quad.v) v.light = light;
+        }
+        out_->world.push_back(quad);
     }
 }
 
