@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Lays out the farm's edges in assets/scenes/Game.json: the ground past the farm, the fences
 between the farm and its four gated areas, the woods walls around everything, the roads' corridors,
-the lake along the south side and the lantern posts. Rerun after changing the layout below."""
+the lake along the south side, the lantern posts and the obstacles in the areas; and the rectangles
+of the walkable-area map (assets/prefabs/WalkableMap.json). Rerun after changing the layout below,
+then run scripts/format-scene on both files."""
 import json, math, random, sys
 
 SCENE = "assets/scenes/Game.json"
+NAV_PREFAB = "assets/prefabs/WalkableMap.json"
 
 # Walkable regions (x0, x1, z0, z1): the farm, then the areas behind gates 1..4.
 FARM = (-17.5, 21.0, -9.4, 18.5)
@@ -16,7 +19,7 @@ AREAS = {
 }
 # Gate centres (axis of the fence line, position along it): the gates' own wings fill +-4 there.
 GATES = {1: [("x", -9.4, -17.0), ("x", -9.4, -12.0)], 2: [("x", -9.4, -7.0), ("x", -9.4, -2.0)],
-         3: [("z", -17.5, 5.0), ("z", -17.5, 12.0)], 4: [("z", 21.0, 5.0), ("z", 21.0, 12.0)]}
+         3: [("z", -17.5, 5.0), ("z", -17.5, 12.0)], 4: [("z", 21.0, 6.5), ("z", 21.0, 13.0)]}
 # Which way each area lies from its gates.
 AREA_SIDE = {1: -1, 2: -1, 3: -1, 4: +1}
 ROAD_Z = -1.4
@@ -34,14 +37,17 @@ def r3(v):
     return [round(float(a), 3) for a in v]
 
 
-def wall(name, x0, z0, x1, z1, thick=0.6):
-    """An unseen kinematic box along a segment (kinematic: it stops the player, not the monsters' map)."""
+def wall(name, x0, z0, x1, z1, thick=0.6, kinematic=True):
+    """An unseen box along a segment. Kinematic ones (the outer edges, just outside the walkable-area
+    map's own rectangles) stop the player without being carved into the monsters' map; static ones
+    (the fences between the farm and its areas) are carved, so monsters pass only where gates open."""
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     sx = max(abs(x1 - x0), thick)
     sz = max(abs(z1 - z0), thick)
-    return {"name": name, "position": r3([cx, 0, cz]),
-            "components": [{"type": "BoxCollider",
-                            "fields": {"size": r3([sx, 2.5, sz]), "center": [0, 1.25, 0], "kinematic": True}}]}
+    fields = {"size": r3([sx, 2.5, sz]), "center": [0, 1.25, 0]}
+    if kinematic:
+        fields["kinematic"] = True
+    return {"name": name, "position": r3([cx, 0, cz]), "components": [{"type": "BoxCollider", "fields": fields}]}
 
 
 def subtract(lo, hi, holes):
@@ -56,24 +62,64 @@ def subtract(lo, hi, holes):
     return [(a, b) for a, b in pieces if b - a > 0.05]
 
 
+def side_fence(prefix, x, lo, hi):
+    """Sprites of a fence running north-south: sprites always face the view, so such a fence is
+    drawn as short pieces a unit apart, each narrowed as if seen from its end (as the field's is)."""
+    n = max(1, int(round(hi - lo)))
+    step = (hi - lo) / n
+    return [{"name": f"{prefix}_{i}", "position": r3([x, 0, lo + step * (i + 0.5)]), "scale": [0.6, 1, 1],
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]} for i in range(n)]
+
+
 def fence_run(prefix, axis, fixed, lo, hi, out_walls, out_sprites):
-    """A visible fence: one collider, sprites 3 units wide."""
+    """A visible fence: one collider, and sprites 3 units wide (east-west) or side pieces (north-south)."""
     if axis == "x":
-        out_walls.append(wall(prefix, lo, fixed, hi, fixed, 0.4))
+        out_walls.append(wall(prefix, lo, fixed, hi, fixed, 0.4, kinematic=False))
     else:
-        out_walls.append(wall(prefix, fixed, lo, fixed, hi, 0.4))
+        out_walls.append(wall(prefix, fixed, lo, fixed, hi, 0.4, kinematic=False))
+        out_sprites += side_fence(prefix, fixed, lo, hi)
+        return
     n = max(1, int(round((hi - lo) / 3)))
     step = (hi - lo) / n
     for i in range(n):
         c = lo + step * (i + 0.5)
-        o = {"name": f"{prefix}_{i}", "scale": r3([step, 1, 1]),
-             "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]}
-        if axis == "x":
-            o["position"] = r3([c, 0, fixed])
-        else:
-            o["position"] = r3([fixed, 0, c])
-            o["rotation"] = [0, 90, 0]
-        out_sprites.append(o)
+        out_sprites.append({"name": f"{prefix}_{i}", "position": r3([c, 0, fixed]), "scale": r3([step, 1, 1]),
+                            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "fence"}}]})
+
+
+def side_gate_fences():
+    """The fence wings of the gates on north-south lines, drawn as side pieces (the prefab's wide wing
+    sprites are switched off for these gates; their colliders stay)."""
+    out = []
+    for k, gl in GATES.items():
+        for n, (ax, fixed, along) in enumerate(gl, start=1):
+            if ax == "z":
+                out += side_fence(f"Gate{k}_{n}WingSouth", fixed, along - GATE_HALF, along - 1.0)
+                out += side_fence(f"Gate{k}_{n}WingNorth", fixed, along + 1.0, along + GATE_HALF)
+    return out
+
+
+def shrink_field(objs):
+    """The field's tilled patch holds the one row of kind 1 plots (the other kinds grow in the areas)."""
+    ground = next(o for o in objs if o["name"] == "Ground")
+    for c in ground["children"]:
+        for k in c.get("components", []):
+            if c["name"] == "FieldBorder":
+                c["position"] = [4, 0.01, 6]
+                k["fields"]["size"] = [8, 0, 4]
+            elif c["name"] == "FieldSoil":
+                c["position"] = [4, 0.02, 5.9]
+                k["fields"]["size"] = [6, 0, 2.2]
+    surfaces = next(o for o in objs if o["name"] == "Surfaces")
+    for c in surfaces["children"]:
+        if c["name"] == "FieldSoil":
+            c["position"] = [4, 0.5, 6]
+            for k in c["components"]:
+                if k["type"] == "BoxCollider":
+                    k["fields"]["size"] = [8, 1, 4]
+    field = next(o for o in objs if o["name"] == "Field")
+    fence = next(c for c in field["children"] if c["name"] == "Fence")
+    fence["children"] = [c for c in fence["children"] if not (c["name"].startswith("East") and c["position"][2] > 8)]
 
 
 def tree(name, x, z, s, dark=False, low=False):
@@ -234,6 +280,95 @@ def build():
     return walls, fences, trees, deep, ground
 
 
+# Obstacles inside the areas, by area: rocks and trees along the sides and back (never on the south
+# edge, where a tree would stand between the camera and the player), and a low fence behind the plots.
+AREA_ROCKS = {1: [(-20.6, -11.0), (-10.6, -16.5), (-19.5, -20.6), (-13.0, -20.9)],
+              2: [(3.8, -11.2), (-8.4, -19.8), (4.5, -20.5), (0.5, -17.8)],
+              3: [(-30.8, 3.0), (-30.5, 16.8), (-24.0, 2.6), (-20.2, 17.3)],
+              4: [(34.8, 2.8), (34.5, 16.8), (29.0, 3.0), (23.0, 17.2)]}
+AREA_TREES = {1: [(-21.0, -14.0), (-10.4, -13.6)],
+              2: [(4.8, -13.0), (-8.7, -16.0)],
+              3: [(-31.0, 12.5), (-26.0, 17.6), (-31.2, 6.0)],
+              4: [(35.0, 11.0), (31.5, 17.6), (35.2, 5.0)]}
+# (x0, x1, z): behind each row of plots, a hand's breadth north of it.
+AREA_FENCES = {1: (-17.5, -11.5, -17.4), 2: (-7.5, -1.5, -17.4), 3: (-29.5, -23.5, 10.3), 4: (25.1, 31.1, 10.9)}
+
+
+def area_obstacles():
+    out = []
+    for k in sorted(AREAS):
+        for i, (x, z) in enumerate(AREA_ROCKS[k]):
+            s = rng.uniform(1.05, 1.4)
+            out.append({"name": f"Area{k}Rock{i}", "position": r3([x, 0, z]), "scale": r3([s, rng.uniform(0.95, 1.2), 1]),
+                        "components": [{"type": "SpriteRenderer", "fields": {"sprite": "rock"}},
+                                       {"type": "BoxCollider", "fields": {"size": [0.7, 0.5, 0.45],
+                                                                          "center": [0, 0.25, 0]}}]})
+        for i, (x, z) in enumerate(AREA_TREES[k]):
+            t = tree(f"Area{k}Tree{i}", x, z, rng.uniform(0.95, 1.2))
+            t["components"].append({"type": "BoxCollider", "fields": {"size": [0.6, 1.2, 0.5], "center": [0, 0.6, 0]}})
+            out.append(t)
+        x0, x1, z = AREA_FENCES[k]
+        walls, sprites = [], []
+        fence_run(f"Area{k}Fence", "x", z, x0, x1, walls, sprites)
+        out += walls + sprites
+    return out
+
+
+def walkable_map():
+    """The walkable-area map's ground: the farm, the four areas and the two roads' corridors, each the
+    same rectangle the player walks in (the outer walls stand just outside it)."""
+    def rect(name, x0, x1, z0, z1):
+        return {"name": name, "position": r3([(x0 + x1) / 2, 0, (z0 + z1) / 2]),
+                "components": [{"type": "NavWalkable", "fields": {"size": r3([x1 - x0, z1 - z0])}}]}
+    out = [rect("Farm", *FARM)]
+    out += [rect(f"Area{k}", *AREAS[k]) for k in sorted(AREAS)]
+    for name, (a, b) in zip(("RoadEast", "RoadWest"), ROADS):
+        out.append(rect(name, a, b, ROAD_Z - ROAD_HALF, ROAD_Z + ROAD_HALF))
+    return out
+
+
+def in_gateway(x, z):
+    """The gate whose way (4.5 either side of the fence line, 1.8 along it from its middle) holds (x, z)."""
+    for gl in GATES.values():
+        for ax, fixed, along in gl:
+            a, across = (x, z) if ax == "x" else (z, x)
+            if abs(a - along) < 1.8 and abs(across - fixed) < 4.5:
+                return ax, fixed, along
+    return None
+
+
+def clear_gateways(objs):
+    """Moves the farm's own trees and rocks out of the ways to the gates: each slides along the gate's
+    fence line to the nearest spot clear of every gateway, and off the line itself."""
+    woods = next(o for o in objs if o["name"] == "Woods")
+    moved = []
+    placed = [(c["position"][0], c["position"][2]) for c in woods.get("children", [])
+              if any(k["type"] == "BoxCollider" for k in c.get("components", []))
+              and not in_gateway(c["position"][0], c["position"][2])]
+    for c in woods.get("children", []):
+        if not any(k["type"] == "BoxCollider" for k in c.get("components", [])):
+            continue
+        x, _, z = c["position"]
+        hit = in_gateway(x, z)
+        if not hit:
+            continue
+        ax, fixed, _ = hit
+        a, across = (x, z) if ax == "x" else (z, x)
+        if abs(across - fixed) < 0.8:
+            across = fixed + (0.8 if across >= fixed else -0.8)
+        for d in (0.1 * i for i in range(1, 200)):
+            spots = [(a + d, across), (a - d, across)]
+            spots = [(p, q) if ax == "x" else (q, p) for p, q in spots]
+            free = [p for p in spots if not in_gateway(*p) and
+                    all(math.hypot(p[0] - q[0], p[1] - q[1]) > 0.9 for q in placed)]
+            if free:
+                c["position"] = r3([free[0][0], 0, free[0][1]])
+                placed.append(free[0])
+                moved.append(c["name"])
+                break
+    return moved
+
+
 def main():
     scene = json.load(open(SCENE))
     objs = scene["objects"]
@@ -246,7 +381,8 @@ def main():
     keep = {c["name"] for c in ground}
     g["children"] = [c for c in g["children"] if c["name"] not in keep] + ground
     i = next(i for i, o in enumerate(objs) if o["name"] == "Woods")
-    objs.insert(i + 1, {"name": "Edges", "children": walls + fences + trees})
+    objs.insert(i + 1, {"name": "Edges", "children": walls + fences + side_gate_fences() + trees + area_obstacles()})
+    shrink_field(objs)
     objs.insert(i + 2, {"name": "DeepWoods", "children": deep})
     # Dirt paths from each area's gates to its plots.
     paths = []
@@ -266,7 +402,7 @@ def main():
         g["children"].append({"name": name, "position": r3([x, 0.012, z]), "components": [
             {"type": "MeshRenderer", "fields": {"material": "path", "size": r3([sx, 0, sz]), "sortingOrder": 1}}]})
     # Lantern posts by the gates and in the areas; the shop's lantern purchase lights them with the others.
-    posts = [(-14.5, -8.2), (-4.5, -8.2), (-16.3, 8.5), (19.7, 8.5), (19.3, -3.4), (-15.8, -3.4),
+    posts = [(-14.5, -8.2), (-4.5, -8.2), (-16.3, 8.5), (19.7, 9.7), (19.3, -3.4), (-15.8, -3.4),
              (-14.5, -14.2), (-4.5, -14.2), (-22.2, 8.5), (26.2, 10.2)]
     lanterns = next(o for o in objs if o["name"] == "FarmLanterns")
     base = [c for c in lanterns["children"] if c["name"] in ("Post1", "Post2", "Post3")]
@@ -302,9 +438,20 @@ def main():
         c["position"] = r3([along, 0, fixed] if ax == "x" else [fixed, 0, along])
         if ax == "z":
             c["rotation"] = [0, 90, 0]
+            c["overrides"] = [{"path": w, "component": "SpriteRenderer", "fields": {"enabled": False}}
+                              for w in ("FenceLeft", "FenceRight")]
         else:
             c.pop("rotation", None)
+            c.pop("overrides", None)
+    moved = clear_gateways(objs)
     json.dump(scene, open(SCENE, "w"), indent=1)
+    # The walkable-area map's rectangles; the dirt strips of the roads stay as they are.
+    nav = json.load(open(NAV_PREFAB))
+    nav["children"] = walkable_map() + [c for c in nav["children"] if c["name"].endswith(("Dirt", "Farm"))
+                                        and not c["name"].startswith("Trail") and c["name"] != "Farm"]
+    json.dump(nav, open(NAV_PREFAB, "w"), indent=1)
+    if moved:
+        print("moved out of the gateways: " + ", ".join(moved), file=sys.stderr)
     print(f"{len(walls)} walls, {len(fences)} fence pieces, {len(trees)} edge trees, {len(deep)} deep trees",
           file=sys.stderr)
 

@@ -268,6 +268,8 @@ void Desktop::applyTouch(InputState& input) { feed_.touch(touch_, input); }
 void Desktop::updatePointer(Engine&, InputState& input) {
     float s, ox, oy;
     Renderer::uiTransform(width_, height_, s, ox, oy);
+    const UiScreenMap screen = uiScreenMap(width_, height_);
+    UISystem::setCanvasSize({screen.canvasWidth, screen.canvasHeight});
     input.pointerPosition = {(mouse_.x - ox) / s, (mouse_.y - oy) / s};
     input.pointerHeld = mouseHeld_ || uiFinger_ != kNoFinger;
 }

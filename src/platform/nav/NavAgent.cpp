@@ -48,6 +48,8 @@ void NavAgent::onDetach() {
 }
 
 void NavAgent::setDestination(Vec3 target) {
+    // The same order again (a chaser whose quarry stands still) keeps the path it has.
+    if (hasDestination_ && !pending_ && !path_.empty() && target == destination_) return;
     destination_ = target;
     hasDestination_ = true;
     pending_ = true;
