@@ -21,4 +21,7 @@ Module['preRun'].push(function () {
   var seed = query.get('seed');
   if (seed && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
   Module['arguments'] = args;
+  // Drawing pixels per CSS pixel, at most: sharper text against more to fill each frame.
+  var ratio = Number(query.get('pixelRatio'));
+  if (ratio >= 0.5 && ratio <= 3) Module['maxPixelRatio'] = ratio;
 })();

@@ -16,6 +16,7 @@
 #include "farming/recycler.h"
 #include "farming/takeStick.h"
 #include "platform/audio/Audio.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/physics/Physics.h"
 #include "platform/scenes/SceneList.h"
@@ -48,6 +49,10 @@ constexpr Vec3 kHideSpot{-4.6f, 0, 8.4f};
 constexpr Vec3 kIdleSpot{4.0f, 0, 4.4f};
 // The deer walks on to where it last saw the player, the doorway, and senses through walls:
 // the corner farthest from the door is out of its reach.
+// Where the deer is led, away from the boat, and the part of the farm the bot keeps to then.
+constexpr Vec3 kLureSpot{-13.0f, 0, -6.0f};
+constexpr Vec3 kFarmMin{-16.5f, 0, -8.5f};
+constexpr Vec3 kFarmMax{20.0f, 0, 17.5f};
 constexpr Vec3 kDeerHideSpot{-8.55f, 0, 10.6f};
 constexpr Vec3 kGateSpot{-12.0f, 0, -8.3f};
 constexpr Vec3 kCabinDoorOut{-6.0f, 0, 4.2f};
@@ -108,6 +113,8 @@ void Bot::milestone(const std::string& text) {
 
 void Bot::finish(int code, const std::string& text) {
     if (finished_) return;
+    milestone("farm work: " + std::to_string(harvests_) + " harvests, " + std::to_string(sold_) + " items sold, " +
+              std::to_string(motorsBought_) + " motors bought");
     milestone(text);
     finished_ = true;
     exitCode_ = code;
@@ -156,6 +163,8 @@ bool Bot::bind(Engine& e) {
     return ok;
 }
 
+bool Bot::nearCabin(Vec3 p) const { return p.x > -10.0f && p.x < -2.0f && p.z > 5.0f && p.z < 12.0f; }
+
 bool Bot::inCabin(Vec3 p) const { return p.x > -9.0f && p.x < -3.0f && p.z > 6.1f && p.z < 11.0f; }
 
 int Bot::motorsNeeded() const { return std::max(0, kEngineDone - boatEngine_->engineLevel); }
@@ -171,6 +180,22 @@ void Bot::watchGhoul() {
     const bool shown = ghoulObj_ && ghoulObj_->activeInHierarchy();
     if (shown) ghoulSeen_ = true;
     if (ghoulSeen_ && !shown) ghoulExpected_ = ghoulSeen_ = false;
+    // A ghoul on its way out counts while near, with some room so as not to come and go at the edge.
+    // One that stands still on its way out (stuck short of its marker) is only kept clear of.
+    if (shown && now_ >= ghoulCheckAt_) {
+        ghoulStalled_ = ghoul_->goHome && flat(ghoulObj_->position(), ghoulLastPos_) < 0.3f;
+        if (ghoulStalled_ && !stallSaid_) {
+            stallSaid_ = true;
+            milestone("the ghoul stands still on its way out; keeping clear of it");
+        }
+        ghoulLastPos_ = ghoulObj_->position();
+        ghoulCheckAt_ = now_ + 3.0;
+    }
+    if (!shown) ghoulStalled_ = false;
+    const float d = shown ? flat(ghoulObj_->position(), player_->position()) : 1e9f;
+    const float near = ghoulStalled_ ? 5.0f : 14.0f;
+    if (d < near) leavingClose_ = true;
+    if (d > near + 3.0f) leavingClose_ = false;
     // Never wait for ever on a visit that does not come.
     if (ghoulExpected_ && !shown && now_ - expectedSince_ > 90) ghoulExpected_ = false;
 }
@@ -195,7 +220,7 @@ bool Bot::ghoulDanger() const {
     const bool shown = ghoulObj_ && ghoulObj_->activeInHierarchy();
     if (!shown) return ghoulExpected_;
     // On its way off the map it no longer hunts: only its touch is to be kept away from.
-    if (ghoul_->goHome) return flat(ghoulObj_->position(), player_->position()) < 14.0f;
+    if (ghoul_->goHome) return leavingClose_;
     return true;
 }
 
@@ -428,7 +453,8 @@ void Bot::chooseActivity() {
     }
     // The deer comes out about twelve minutes in and heads for the player outside the cabin; inside
     // before it does, the bot waits until it has walked to its clearing.
-    if (deerOut && deerNear(9.0f) && !inCabin(at) && (deerDodged_ || (candles_ && candles_->timer < 60))) {
+    if (deerOut && !inCabin(at) &&
+        ((deerNear(9.0f) && (deerDodged_ || (candles_ && candles_->timer < 60))) || wantToBoard())) {
         act_ = Act::Evade;
         return;
     }
@@ -714,35 +740,43 @@ void Bot::runActivity(Engine& e) {
             }
             return;
         case Act::Evade: {
-            // Keep out of the deer's sensing: walk away from it, turning along the map's edges.
+            // Keep out of the deer's sensing while it follows: lead it away from the boat, then go
+            // round it to the boat, never nearer than 7 to it.
             const Vec3 at = player_->position();
             const Vec3 deer = wendigoObj_->position();
-            if (!deerNear(11.0f) || waited > 40) {
-                act_ = Act::None;
-                return;
-            }
-            if (wantToBoard() && boardingClear()) {
+            const bool boardNow = wantToBoard();
+            if (boardNow && boardingClear()) {
                 act_ = Act::Board;
                 return;
             }
-            float dx = at.x - deer.x, dz = at.z - deer.z;
-            const float d = std::max(0.01f, std::hypot(dx, dz));
-            dx /= d;
-            dz /= d;
-            Vec3 best = at;
-            float bestScore = -1e9f;
-            for (int k = 0; k < 8; ++k) {
-                const float a = static_cast<float>(k) * 0.785398f;
-                const float c = std::cos(a), sn = std::sin(a);
-                Vec3 cand{at.x + (dx * c - dz * sn) * 5, 0, at.z + (dx * sn + dz * c) * 5};
+            if ((!boardNow && !deerNear(11.0f)) || waited > 90) {
+                act_ = Act::None;
+                return;
+            }
+            const Vec3 goal = flat(deer, kBoardingSpot) >= 13.0f ? kBoardingSpot : kLureSpot;
+            Vec3 best = at, fallback = at;
+            float bestScore = 1e9f, farthest = -1;
+            for (int k = 0; k < 16; ++k) {
+                const float a = static_cast<float>(k) * 0.3926991f;
+                Vec3 cand{at.x + std::cos(a) * 3, 0, at.z + std::sin(a) * 3};
+                cand.x = std::clamp(cand.x, kFarmMin.x, kFarmMax.x);
+                cand.z = std::clamp(cand.z, kFarmMin.z, kFarmMax.z);
                 Vec3 onMap = cand;
                 if (map_->nearestPoint(cand, onMap)) cand = {onMap.x, 0, onMap.z};
-                const float score = flat(cand, deer) + 0.3f * flat(cand, at) - 0.05f * flat(cand, kBoardingSpot);
-                if (score > bestScore) {
+                const float clear = flat(cand, deer);
+                if (clear > farthest) {
+                    farthest = clear;
+                    fallback = cand;
+                }
+                // Not into the cabin (the deer would walk to the doorway) nor along its walls.
+                if (clear < 7.0f || flat(cand, at) < 1.0f || nearCabin(cand)) continue;
+                const float score = flat(cand, goal);
+                if (score < bestScore) {
                     bestScore = score;
                     best = cand;
                 }
             }
+            if (bestScore > 1e8f) best = fallback;
             if (deerNear(6.0f) && pc_->canRun) tap(Shift);
             moveTo(e, best, 0.3f);
             return;
@@ -789,7 +823,6 @@ void Bot::runActivity(Engine& e) {
             int errand = 0;
             if (!clownErrand(errand) || errand != (take ? 1 : 2) || waited > 30) {
                 if (take && clowns_->haveBalloon) {
-                    balloonTaken_ = true;
                     milestone("took the balloon from the balloon clown");
                 }
                 if (!take && !clowns_->haveBalloon && !cryingClown_->killerMode) {
@@ -846,7 +879,6 @@ void Bot::decide(Engine& e) {
         awake_ = true;
         milestone("awake: control handed over");
     }
-    const Vec3 at = player_->position();
     if (!seedsTaken_) {
         if (colliderOn(firstSeeds_.get())) {
             if (moveTo(e, firstSeeds_->position(), 0.2f) && now_ >= waitUntil_) {
@@ -900,6 +932,13 @@ void Bot::decide(Engine& e) {
     }
 
     watchGhoul();
+    // Whatever the bot is at, it does not sit in the cabin while the candles run out.
+    if (candles_ && candles_->timer < kCandlesLow && inCabin(player_->position()) && act_ != Act::Hide &&
+        act_ != Act::Shop && act_ != Act::HideDeer) {
+        act_ = Act::Idle;
+        actSince_ = now_;
+        step_ = 0;
+    }
     // The ghoul interrupts anything but a shop or recycler visit already in its panel.
     const bool inPanel = (act_ == Act::Shop || act_ == Act::Recycle) && step_ > 0;
     if (ghoulDanger() && act_ != Act::Hide && !inPanel && !fleeing_ && !(act_ == Act::Board && boardingClear())) {
@@ -923,12 +962,14 @@ void Bot::decide(Engine& e) {
             "bot %8.2f act %d step %d at (%.1f, %.1f) ghoul %d (%.1f, %.1f) deer %d (%.1f, %.1f) candles %.0f\n", now_,
             static_cast<int>(act_), step_, p.x, p.z, ghoulObj_ && ghoulObj_->activeInHierarchy(), g.x, g.z,
             wendigoObj_ && wendigoObj_->activeInHierarchy(), w.x, w.z, candles_ ? candles_->timer : 0.f);
+        if (NavAgent* a = ghoulObj_ ? ghoulObj_->getComponent<NavAgent>() : nullptr;
+            a && ghoulObj_->activeInHierarchy())
+            std::fprintf(stderr, "bot          ghoul goHome %d to (%.1f, %.1f) left %.2f path %d\n", ghoul_->goHome,
+                         a->destination().x, a->destination().z, a->remainingDistance(), a->hasPath());
     }
-    (void)at;
 }
 
 void Bot::poll(Engine& e, InputState& in) {
-    engine_ = &e;
     const double clock = e.time().time();
     if (clock + 1e-9 < lastClock_) clockBase_ += lastClock_;
     lastClock_ = clock;

@@ -78,6 +78,7 @@ private:
     bool boardingClear() const;
     bool deerNear(float radius) const;
     bool inCabin(Vec3 p) const;
+    bool nearCabin(Vec3 p) const;
     int motorsNeeded() const;
     const char* deathCause() const;
 
@@ -112,7 +113,6 @@ private:
     std::FILE* out_;
     bool trace_ = false;
     double nextTrace_ = 0;
-    Engine* engine_ = nullptr;
     bool finished_ = false;
     int exitCode_ = 1;
     std::vector<std::string> milestones_;
@@ -152,12 +152,15 @@ private:
     // Progress seen so far, for the milestone lines.
     bool awake_ = false, seedsTaken_ = false, clockStarted_ = false, firstHarvest_ = false;
     bool hidingSaid_ = false, wendigoSaid_ = false, nightSaid_ = false, nightSeen_ = false;
-    bool handedOver_ = false, balloonTaken_ = false, killerSaid_ = false, candlesSaid_ = false;
+    bool handedOver_ = false, killerSaid_ = false, candlesSaid_ = false;
     bool lanternOn_ = false;
-    bool ghoulExpected_ = false, ghoulSeen_ = false, fleeing_ = false;
+    bool ghoulExpected_ = false, ghoulSeen_ = false, fleeing_ = false, leavingClose_ = false;
     bool deerDodged_ = false, wendigoChaseSaid_ = false;  // hid in the cabin until the deer walked off to its clearing
     GameObject* deerWaypoint_ = nullptr;
     double expectedSince_ = 0;
+    bool ghoulStalled_ = false, stallSaid_ = false;
+    Vec3 ghoulLastPos_{};
+    double ghoulCheckAt_ = 0;
     int harvests_ = 0, motorsBought_ = 0, stagesSeen_ = 0, sold_ = 0;
     float survived_ = 0;  // the player's clock, as last seen in the game scene
     int earned_ = 0;

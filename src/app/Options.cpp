@@ -140,6 +140,11 @@ std::optional<AppOptions> parseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    // The bot is the player: a script or a dump would play or stop the same run from outside.
+    if (o.bot && (!o.script.empty() || o.dumpAt)) {
+        error = "--bot plays the run by itself: it does not go with --script or --dump-at";
+        return std::nullopt;
+    }
     return o;
 }
 

@@ -15,11 +15,13 @@ const char* actionName(Action a) {
 }
 
 bool InputCheck::operator()(const InputState& in) const {
+    // While the player picks a key the press is theirs, not the game's.
+    if (in.bindings.muted()) return false;
     switch (kind) {
         case Kind::None:
             return false;
         case Kind::Key: {
-            const auto k = static_cast<Key>(code);
+            const Key k = in.bindings.key(static_cast<Key>(code));
             switch (test) {
                 case InputTest::Held:
                     return in.key(k);
@@ -45,7 +47,7 @@ bool InputCheck::operator()(const InputState& in) const {
         case Kind::Pad: {
             const InputState::Gamepad* pad = in.gamepad();
             if (!pad) return false;
-            const auto b = static_cast<PadButton>(code);
+            const PadButton b = in.bindings.pad(static_cast<PadButton>(code));
             switch (test) {
                 case InputTest::Held:
                     return pad->held(b);
@@ -63,6 +65,7 @@ bool InputCheck::operator()(const InputState& in) const {
 bool ActionUse::test() const { return test(engine().input()); }
 
 Vec3 moveInput(const InputState& in) {
+    if (in.bindings.muted()) return {};
     Vec2 stick{};
     if (const InputState::Gamepad* pad = in.gamepad()) stick = pad->leftStick();
     const Vec3 v{stick.x + in.axisRaw(Axis::Horizontal), 0, stick.y + in.axisRaw(Axis::Vertical)};

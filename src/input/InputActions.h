@@ -4,7 +4,8 @@
 // trigger-stay handler), through one of the named uses below. A use is the
 // keyboard/touch half OR the gamepad half, and each half is tested as held,
 // pressed this frame or released this frame, exactly as that behaviour needs.
-// Nothing else in the game reads a device.
+// Nothing else in the game reads a device. Keys and pad buttons are named as
+// shipped and read through the player's bindings (InputState::bindings).
 //
 //   if (uses::sprint.test()) ...          // Left Shift pressed, or east held
 //   if (cooldownOk && uses::wardrobeCloseKey.test()) ...

@@ -21,7 +21,53 @@ constexpr GlyphRow kGlyphs[] = {
     {Action::Run, {{7}, {9}, {14}}, {1, 1, 1}},      {Action::Move, {{1, 0, 2, 3}, {12}, {17}}, {4, 1, 1}},
 };
 
+// The slots an action's prompt shows, as shipped: keys for the keyboard, one pad button for the pads.
+struct PromptSlots {
+    Action action;
+    std::array<Key, 4> keys;
+    int keyCount;
+    PadButton pad;
+};
+constexpr PromptSlots kSlots[] = {
+    {Action::Interact, {Key::F}, 1, PadButton::South},   {Action::Plant, {Key::F}, 1, PadButton::West},
+    {Action::Water, {Key::Space}, 1, PadButton::South},  {Action::Lantern, {Key::R}, 1, PadButton::North},
+    {Action::Run, {Key::LeftShift}, 1, PadButton::East},
+};
+constexpr Key kGlyphKeys[] = {Key::A, Key::W, Key::S, Key::D, Key::F, Key::R, Key::Space, Key::LeftShift};
+constexpr PadButton kGlyphPads[] = {PadButton::South, PadButton::East, PadButton::West, PadButton::North};
+
+std::string bracketed(const std::string& name) { return "[" + name + "]"; }
+
+std::string keyPrompt(Key k) {
+    const int g = keyGlyph(k);
+    return g >= 0 ? spriteTag(g) : bracketed(keyLabel(k));
+}
+
+std::string padPrompt(PadButton b, int scheme) {
+    const int g = padGlyph(b, scheme);
+    return g >= 0 ? spriteTag(g) : bracketed(padLabel(b));
+}
+
 }  // namespace
+
+const KeyBindings& currentBindings() {
+    static const KeyBindings shipped;
+    return Engine::exists() ? engine().input().bindings : shipped;
+}
+
+int keyGlyph(Key k) {
+    for (size_t i = 0; i < std::size(kGlyphKeys); ++i)
+        if (kGlyphKeys[i] == k) return static_cast<int>(i);
+    return -1;
+}
+
+int padGlyph(PadButton b, int scheme) {
+    const int s = validScheme(scheme);
+    if (s == 0) return -1;
+    for (size_t i = 0; i < std::size(kGlyphPads); ++i)
+        if (kGlyphPads[i] == b) return (s == 1 ? 8 : 13) + static_cast<int>(i);
+    return -1;
+}
 
 int controlScheme() {
     if (!Engine::exists()) return 0;
@@ -38,12 +84,36 @@ std::span<const int> promptGlyphs(Action a, int scheme) {
 
 std::string spriteTag(int glyph) { return "<sprite=" + std::to_string(glyph) + ">"; }
 
-std::string promptTag(Action a, int scheme) {
+std::string promptTag(Action a, int scheme, const KeyBindings& bindings) {
+    const int s = validScheme(scheme);
     std::string out;
-    for (int g : promptGlyphs(a, scheme)) out += spriteTag(g);
+    if (a == Action::Move) {
+        // The stick is not rebound: its glyph stays.
+        if (s != 0) return spriteTag(promptGlyphs(a, s)[0]);
+        for (Key k : {Key::W, Key::A, Key::S, Key::D}) out += keyPrompt(bindings.key(k));
+        return out;
+    }
+    for (const PromptSlots& row : kSlots) {
+        if (row.action != a) continue;
+        if (s == 0)
+            for (int i = 0; i < row.keyCount; ++i) out += keyPrompt(bindings.key(row.keys[static_cast<size_t>(i)]));
+        else
+            out += padPrompt(bindings.pad(row.pad), s);
+    }
     return out;
 }
 
-const char* skipLabel(int scheme) { return validScheme(scheme) == 0 ? "SKIP [ESC]" : "SKIP [START]"; }
+std::string promptTag(Action a, int scheme) { return promptTag(a, scheme, currentBindings()); }
+
+std::string pausePrompt(int scheme, const KeyBindings& bindings) {
+    return validScheme(scheme) == 0 ? bracketed(keyLabel(bindings.key(Key::Escape)))
+                                    : bracketed(padLabel(bindings.pad(PadButton::Start)));
+}
+
+std::string pausePrompt(int scheme) { return pausePrompt(scheme, currentBindings()); }
+
+std::string skipLabel(int scheme, const KeyBindings& bindings) { return "SKIP " + pausePrompt(scheme, bindings); }
+
+std::string skipLabel(int scheme) { return skipLabel(scheme, currentBindings()); }
 
 }  // namespace dusk

@@ -17,13 +17,27 @@ int controlScheme();
 // A stored value that is not a scheme shows the keyboard prompts.
 constexpr int validScheme(int scheme) { return scheme >= 0 && scheme < kControlSchemes ? scheme : 0; }
 
-// The glyph numbers of an action's prompt in that order (the keyboard `Move`
-// prompt is four keys); empty for an action without a prompt.
+// The glyph numbers of an action's prompt as shipped, in that order (the
+// keyboard `Move` prompt is four keys); empty for an action without a prompt.
 std::span<const int> promptGlyphs(Action a, int scheme);
-// The rich-text tags for those glyphs, e.g. "<sprite=4>"; empty when none.
+// The prompt for the keys or buttons the action is bound to now: a glyph tag
+// ("<sprite=4>") for a key or button that has a glyph, its name in brackets
+// ("[E]") for one that has none; empty for an action without a glyph prompt
+// (Pause). Without `bindings`, the running game's.
+std::string promptTag(Action a, int scheme, const KeyBindings& bindings);
 std::string promptTag(Action a, int scheme);
 std::string spriteTag(int glyph);
-// The label of the tutorial's skip prompt: "SKIP [ESC]" or "SKIP [START]".
-const char* skipLabel(int scheme);
+// The glyph of a key or pad button in that scheme's style, or -1.
+int keyGlyph(Key k);
+int padGlyph(PadButton b, int scheme);
+// Pause has no glyph: the name of its key or button, "[ESC]" or "[START]" as shipped.
+std::string pausePrompt(int scheme, const KeyBindings& bindings);
+std::string pausePrompt(int scheme);
+// The label of the tutorial's skip prompt: "SKIP [ESC]" or "SKIP [START]",
+// naming the key or button Pause is bound to.
+std::string skipLabel(int scheme, const KeyBindings& bindings);
+std::string skipLabel(int scheme);
+// The running game's bindings, or the shipped ones without a running game.
+const KeyBindings& currentBindings();
 
 }  // namespace dusk

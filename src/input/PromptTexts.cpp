@@ -9,18 +9,17 @@ namespace {
 
 using Texts = std::array<std::string, kPromptTexts>;
 
-// Built from the glyph numbers so the texts and the glyph table cannot disagree.
-Texts textsFor(int scheme) {
-    const std::string interact = spriteTag(scheme == 0 ? 4 : scheme == 1 ? 8 : 13);
-    const std::string plant = spriteTag(scheme == 0 ? 4 : scheme == 1 ? 10 : 15);
-    const std::string water = spriteTag(scheme == 0 ? 6 : scheme == 1 ? 8 : 13);
-    const std::string lantern = spriteTag(scheme == 0 ? 5 : scheme == 1 ? 11 : 16);
-    const std::string run = spriteTag(scheme == 0 ? 7 : scheme == 1 ? 9 : 14);
-    const std::string walk = scheme == 0
-                                 ? "Use the " + spriteTag(1) + spriteTag(0) + spriteTag(2) + spriteTag(3) + " keys."
-                                 : "Use the " + spriteTag(scheme == 1 ? 12 : 17) + " joystick.";
+// Built from the prompt tags so the texts follow the glyph table and the player's keys.
+Texts textsFor(int scheme, const KeyBindings& b) {
+    const std::string interact = promptTag(Action::Interact, scheme, b);
+    const std::string plant = promptTag(Action::Plant, scheme, b);
+    const std::string water = promptTag(Action::Water, scheme, b);
+    const std::string lantern = promptTag(Action::Lantern, scheme, b);
+    const std::string run = promptTag(Action::Run, scheme, b);
+    const std::string move = promptTag(Action::Move, scheme, b);
+    const std::string walk = scheme == 0 ? "Use the " + move + " keys." : "Use the " + move + " joystick.";
     return Texts{
-        skipLabel(scheme),
+        skipLabel(scheme, b),
         "GET UP " + interact,
         "Take these seeds,<br>Pick them up with " + interact + "<br>I'll wait for you outside",
         "Don't you know how to walk?<br>" + walk,
@@ -37,11 +36,11 @@ Texts textsFor(int scheme) {
 
 }  // namespace
 
-const std::string& promptText(int index, int scheme) {
-    static const std::array<Texts, kControlSchemes> table{textsFor(0), textsFor(1), textsFor(2)};
-    static const std::string none;
-    if (index < 0 || index >= kPromptTexts || scheme < 0 || scheme >= kControlSchemes) return none;
-    return table[static_cast<size_t>(scheme)][static_cast<size_t>(index)];
+std::string promptText(int index, int scheme, const KeyBindings& bindings) {
+    if (index < 0 || index >= kPromptTexts || scheme < 0 || scheme >= kControlSchemes) return {};
+    return textsFor(scheme, bindings)[static_cast<size_t>(index)];
 }
+
+std::string promptText(int index, int scheme) { return promptText(index, scheme, currentBindings()); }
 
 }  // namespace dusk

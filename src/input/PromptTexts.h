@@ -4,6 +4,8 @@
 // tutorial and the interaction prompts read the same lines.
 #include <string>
 
+#include "platform/input/KeyBindings.h"
+
 namespace dusk {
 
 inline constexpr int kPromptTexts = 11;
@@ -22,8 +24,11 @@ enum class PromptText {
     Press2 = 10,        // a second bare interact glyph
 };
 
-// The text at `index` (0..10) for `scheme` (0..2); "" when either is out of range.
-const std::string& promptText(int index, int scheme);
-inline const std::string& promptText(PromptText t, int scheme) { return promptText(static_cast<int>(t), scheme); }
+// The text at `index` (0..10) for `scheme` (0..2), with the glyphs of the keys
+// and buttons bound now (the running game's without `bindings`); "" when
+// either is out of range.
+std::string promptText(int index, int scheme, const KeyBindings& bindings);
+std::string promptText(int index, int scheme);
+inline std::string promptText(PromptText t, int scheme) { return promptText(static_cast<int>(t), scheme); }
 
 }  // namespace dusk

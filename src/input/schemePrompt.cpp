@@ -34,20 +34,19 @@ void schemePrompt::start() {
     write(controlScheme());
 }
 
-// The stored scheme is read each frame: a small lookup, and any panel may change it.
+// The stored scheme is read each frame: a small lookup, and any panel may change it; so may the player's keys.
 void schemePrompt::update() {
     const int s = controlScheme();
-    if (s != shown_) write(s);
+    if (s != shown_ || currentBindings().version() != shownBindings_) write(s);
 }
 
 void schemePrompt::write(int scheme) {
     shown_ = scheme;
+    shownBindings_ = currentBindings().version();
     Action a;
     if (!actionNamed(action, a)) return;
     // Pause has no glyph: its key is named, as the skip prompt names it.
-    const std::string shown =
-        a == Action::Pause ? (validScheme(scheme) == 0 ? "[ESC]" : "[START]") : promptTag(a, scheme);
-    label->text = before + shown + after;
+    label->text = before + (a == Action::Pause ? pausePrompt(scheme) : promptTag(a, scheme)) + after;
 }
 
 }  // namespace dusk

@@ -2,7 +2,7 @@
 // A prompt label outside the eleven texts of the scheme dropdown (the stamina
 // bar's Run glyph, a station's "hold" hint): it shows `before`, the glyphs of
 // `action` in the chosen control scheme, then `after`, and follows a change of
-// scheme while the game runs.
+// scheme or of the player's keys while the game runs.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -24,6 +24,7 @@ public:
 private:
     void write(int scheme);
     int shown_ = -1;
+    unsigned shownBindings_ = 0;
 };
 
 }  // namespace dusk

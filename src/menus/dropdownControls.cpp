@@ -33,8 +33,21 @@ void dropdownControls::start() {
     }
 }
 
+void dropdownControls::update() {
+    // The shipped keys are what the scene's texts already say; anything else is written once seen.
+    const KeyBindings& b = currentBindings();
+    if (b.version() == bindingsShown_) return;
+    bindingsShown_ = b.version();
+    rebound_ = rebound_ || !b.keysAreDefault() || !b.padsAreDefault();
+    if (rebound_) showPrompts(controlScheme());
+}
+
 void dropdownControls::writePrompts(int scheme) {
     storeInt(kControlSchemeKey, scheme, true);
+    showPrompts(scheme);
+}
+
+void dropdownControls::showPrompts(int scheme) {
     if (scheme < 0 || scheme >= kControlSchemes) return;  // stored, but no texts change
     for (int i = 0; i < kPromptTexts; ++i) textoOpcion[i]->text = promptText(i, scheme);
 }

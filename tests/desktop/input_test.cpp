@@ -386,3 +386,63 @@ TEST_F(FeedTest, UnknownKeysAreIgnored) {
 
 }  // namespace
 }  // namespace dusk::desktop
+
+namespace dusk::desktop {
+namespace {
+
+// The player's layout moves, sizes and fades the on-screen controls; a touch
+// button presses the key its action is bound to now.
+TEST_F(FeedTest, TheControlsSitWhereThePlayersLayoutPutsThem) {
+    using C = TouchControls::Control;
+    TouchLayout layout;
+    const Vec2 window{1280, 720};
+    const Vec2 shipped = at(C::Interact);
+    layout.moveTo(C::Interact, {1000, 400}, window);
+    layout.setSize(C::Interact, 1.5f, window);
+    layout.setOpacity(C::Interact, 0.4f);
+    touch.setLayout(layout);
+    EXPECT_EQ(at(C::Interact), (Vec2{1000, 400}));
+    for (const auto& p : touch.placed())
+        if (p.control == C::Interact) {
+            EXPECT_FLOAT_EQ(p.radius, 62 * 1.5f);
+            EXPECT_FLOAT_EQ(p.opacity, 0.4f);
+        } else {
+            EXPECT_FLOAT_EQ(p.opacity, 1) << p.label;
+        }
+    EXPECT_FALSE(touch.pointerDown(1, shipped)) << "nothing is left where it was";
+    EXPECT_TRUE(touch.pointerDown(2, {1000, 400}));
+    EXPECT_TRUE(touch.held(C::Interact));
+}
+
+TEST_F(FeedTest, WhereTwoOverlapTheNearerCentreTakesTheFinger) {
+    using C = TouchControls::Control;
+    TouchLayout layout;
+    const Vec2 window{1280, 720};
+    // Water laid half over Interact: each keeps the finger on its own centre.
+    layout.moveTo(C::Water, at(C::Interact) + Vec2{-60, 0}, window);
+    touch.setLayout(layout);
+    ASSERT_TRUE(touch.pointerDown(1, at(C::Interact)));
+    EXPECT_TRUE(touch.held(C::Interact));
+    ASSERT_TRUE(touch.pointerDown(2, at(C::Water)));
+    EXPECT_TRUE(touch.held(C::Water));
+}
+
+TEST_F(FeedTest, AButtonPressesTheKeyItsActionIsBoundTo) {
+    using C = TouchControls::Control;
+    input.bindings.bind(Key::F, Key::E);
+    ASSERT_TRUE(touch.pointerDown(1, at(C::Interact)));
+    frame();
+    EXPECT_TRUE(input.key(Key::E));
+    EXPECT_FALSE(input.key(Key::F));
+    // Rebound while held: the old key lets go, the new one is held.
+    input.bindings.bind(Key::F, Key::G);
+    frame();
+    EXPECT_FALSE(input.key(Key::E));
+    EXPECT_TRUE(input.key(Key::G));
+    touch.pointerUp(1);
+    frame();
+    EXPECT_FALSE(input.key(Key::G));
+}
+
+}  // namespace
+}  // namespace dusk::desktop

@@ -42,16 +42,16 @@ TEST(PromptGlyphs, TagsAndSkipLabels) {
     EXPECT_EQ(promptTag(Action::Move, 0), "<sprite=1><sprite=0><sprite=2><sprite=3>");
     EXPECT_EQ(promptTag(Action::Move, 1), "<sprite=12>");
     EXPECT_EQ(promptTag(Action::Pause, 1), "");  // no glyph prompt
-    EXPECT_STREQ(skipLabel(0), "SKIP [ESC]");
-    EXPECT_STREQ(skipLabel(1), "SKIP [START]");
-    EXPECT_STREQ(skipLabel(2), "SKIP [START]");
+    EXPECT_EQ(skipLabel(0), "SKIP [ESC]");
+    EXPECT_EQ(skipLabel(1), "SKIP [START]");
+    EXPECT_EQ(skipLabel(2), "SKIP [START]");
 }
 
 TEST(PromptGlyphs, AnInvalidSchemeShowsKeyboardPrompts) {
     for (int bad : {-1, 3, 99}) {
         EXPECT_EQ(validScheme(bad), 0);
         EXPECT_EQ(glyphs(Action::Run, bad), std::vector<int>{7});
-        EXPECT_STREQ(skipLabel(bad), "SKIP [ESC]");
+        EXPECT_EQ(skipLabel(bad), "SKIP [ESC]");
     }
 }
 

@@ -44,10 +44,14 @@ test('a first run by touch: out of bed, seeds picked up, out of the cabin', { ti
   for (const name of ['Stick', 'Interact', 'Run', 'Pause'])
     assert.ok(layout[name] && layout[name].radius > 10, `the ${name} control is on screen`);
 
-  // The seed bag where the crow dropped it; Interact picks it up and unblocks the door.
-  const [sx, , sz] = await game.read('FirstSeeds.position');
-  await game.walkTo(sx, sz + 0.1, { near: 0.4 });
-  await game.tapControl('Interact');
+  // The seed bag where the crow dropped it, by the bed; Interact picks it up and unblocks
+  // the door. The tap that closed the crow's line may have picked it up already: the bag
+  // lands within reach, and a press counts in the first physics step after it.
+  if ((await game.read('GameManager/moneyCount.numSeeds1')) === 0) {
+    const [sx, , sz] = await game.read('FirstSeeds.position');
+    await game.walkTo(sx, sz + 0.1, { near: 0.4 });
+    await game.tapControl('Interact');
+  }
   await game.waitValue('GameManager/moneyCount.numSeeds1', 5, 5000);
 
   // Through the doorway and out into the yard: the run starts there.

@@ -23,6 +23,8 @@ struct WebGame {
     web::Browser browser;
     double last = 0;
     int frames = 0;
+    // Milliseconds spent in the game's frame and in handing the picture to WebGL, summed.
+    double updateMs = 0, renderMs = 0;
 };
 WebGame* game = nullptr;
 
@@ -38,7 +40,10 @@ void frame() {
     const double elapsed = now - game->last;
     game->last = now;
     engine.frame(elapsed);
+    const double updated = emscripten_get_now();
     game->browser.present(engine);
+    game->updateMs += updated - now * 1000.0;
+    game->renderMs += emscripten_get_now() - updated;
     ++game->frames;
     if (engine.quitRequested()) {
         saveAtExit(*game->session);
@@ -77,6 +82,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dusk_touch_layout() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int dusk_frames() { return game ? game->frames : 0; }
+// The summed costs behind dusk_frames, for the frame-rate benchmark: {"update": ms, "render": ms}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dusk_frame_costs() {
+    static std::string out;
+    if (!game) return "{}";
+    const desktop::RenderStats& st = game->browser.stats();
+    out = nlohmann::json{{"update", game->updateMs}, {"render", game->renderMs}, {"quads", st.quads},
+                         {"drawCalls", st.drawCalls}, {"lights", st.lights}}
+              .dump();
+    return out.c_str();
+}
 extern "C" EMSCRIPTEN_KEEPALIVE int dusk_audio_running() { return web::Browser::audioRunning() ? 1 : 0; }
 
 int main(int argc, char** argv) {

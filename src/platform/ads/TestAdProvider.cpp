@@ -28,7 +28,6 @@ void TestAdProvider::initialize(AdSdk& sdk, const std::string& key) {
 }
 
 void TestAdProvider::load(AdSdk&, AdKind kind, const std::string& unit) {
-    ++loadRequests_;
     pending_.push_back({clockNow(now_) + config_.delaySeconds, kind, unit});
 }
 
@@ -102,7 +101,6 @@ void TestAdProvider::create(AdSdk&, AdKind kind, const std::string& unit, AdPosi
     View& v = views_[{kind, unit}];
     v.position = position;
     v.loaded = false;
-    ++loadRequests_;
     pending_.push_back({clockNow(now_) + config_.delaySeconds, kind, unit});
 }
 

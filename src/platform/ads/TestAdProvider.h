@@ -33,7 +33,6 @@ public:
     bool click(AdSdk& sdk, AdKind kind, const std::string& adUnitId);
 
     static bool validUnitId(const std::string& id);
-    int loadRequests() const { return loadRequests_; }
 
 private:
     using Key = std::pair<AdKind, std::string>;
@@ -60,7 +59,6 @@ private:
     bool showing_ = false;
     Key showingKey_;
     bool shownThisFrame_ = false;
-    int loadRequests_ = 0;
 };
 
 // What a missing or bad configuration leaves: every request fails with Disabled.

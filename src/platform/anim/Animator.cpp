@@ -140,7 +140,6 @@ bool Animator::getTrigger(std::string_view name) {
     const int i = parameter(name, "getTrigger");
     return i >= 0 && values_[i] != 0;
 }
-bool Animator::hasParameter(std::string_view name) const { return controller && controller->parameterIndex(name) >= 0; }
 
 void Animator::play(std::string_view stateName) {
     if (!bind()) {

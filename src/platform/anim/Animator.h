@@ -44,7 +44,6 @@ public:
     void resetTrigger(std::string_view name);
     // Whether the trigger is set and waiting for a transition.
     bool getTrigger(std::string_view name);
-    bool hasParameter(std::string_view name) const;
     // Jumps to the state now; its first frame shows at the next advance.
     void play(std::string_view stateName);
 

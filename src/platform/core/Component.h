@@ -114,7 +114,6 @@ public:
     // Calls fn once after the delay in scaled time, unless cancelled first.
     InvokeHandle invoke(float seconds, std::function<void()> fn);
 
-    bool hasAwoken() const { return awoken_; }
     bool hasStarted() const { return started_; }
 
 protected:

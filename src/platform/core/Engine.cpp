@@ -212,13 +212,6 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy() && !o->destroyPending()) out.push_back(o.get());
-    return out;
-}
-
 GameObject* Engine::find(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const size_t slash = path.find('/');

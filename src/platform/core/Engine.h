@@ -136,7 +136,6 @@ public:
     void destroy(GameObject* object, float delay = 0);
     void destroy(Component* component);
     GameObject* findWithTag(std::string_view tag) const;
-    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // "Root/Child/Grandchild"; a single name finds the first root with it.
     GameObject* find(std::string_view path) const;
     std::vector<GameObject*> roots() const;

@@ -9,10 +9,12 @@
 
 namespace dusk {
 
-ReadResult readFileText(const std::filesystem::path& file, std::string& out, std::string& why, std::size_t maxBytes) {
+ReadResult readFileText(const std::filesystem::path& file, std::string& out, std::string& why, std::size_t maxBytes,
+                        int* error) {
     out.clear();
     why.clear();
     auto failed = [&](int err) {
+        if (error) *error = err;
         why = "cannot read " + file.string() + ": " + std::strerror(err);
         out.clear();
         return ReadResult::Error;
@@ -44,6 +46,7 @@ ReadResult readFileText(const std::filesystem::path& file, std::string& out, std
         out.append(buf, static_cast<std::size_t>(n));
         if (out.size() > maxBytes) {
             ::close(fd);
+            if (error) *error = EFBIG;
             why = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes >> 20) + " MiB";
             out.clear();
             return ReadResult::Error;

@@ -271,6 +271,7 @@ void Desktop::updatePointer(Engine&, InputState& input) {
     const UiScreenMap screen = uiScreenMap(width_, height_);
     UISystem::setCanvasSize({screen.canvasWidth, screen.canvasHeight});
     input.pointerPosition = {(mouse_.x - ox) / s, (mouse_.y - oy) / s};
+    input.pointerHeld = mouseHeld_ || uiFinger_ != kNoFinger;
 }
 
 void Desktop::poll(Engine& e, InputState& input) {
@@ -284,6 +285,8 @@ void Desktop::poll(Engine& e, InputState& input) {
     const float dpiX = static_cast<float>(width_) / std::max(1, ww),
                 dpiY = static_cast<float>(height_) / std::max(1, wh);
     bool anyInput = false;
+    touch_.setLayout(input.touchLayout);
+    WindowState::setWindowSize(width_, height_);
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT:
@@ -320,12 +323,16 @@ void Desktop::poll(Engine& e, InputState& input) {
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 mouse_ = {ev.button.x * dpiX, ev.button.y * dpiY};
                 anyInput = true;
-                if (!touch_.pointerDown(TouchControls::kMouse, mouse_)) UISystem::pointerClick(toUi(mouse_));
+                if (!touch_.pointerDown(TouchControls::kMouse, mouse_)) {
+                    UISystem::pointerClick(toUi(mouse_));
+                    mouseHeld_ = true;  // a drag on the UI (the touch layout page)
+                }
                 applyTouch(input);  // a tap released before the frame still counts as a press
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 touch_.pointerUp(TouchControls::kMouse);
+                mouseHeld_ = false;
                 applyTouch(input);
                 break;
             case SDL_MOUSEWHEEL: {
@@ -337,19 +344,32 @@ void Desktop::poll(Engine& e, InputState& input) {
                 const Vec2 p{ev.tfinger.x * width_, ev.tfinger.y * height_};
                 anyInput = true;
                 touch_.setVisible(true);  // a touch screen: show the controls from now on
-                if (!touch_.pointerDown(static_cast<long long>(ev.tfinger.fingerId), p))
+                const auto id = static_cast<long long>(ev.tfinger.fingerId);
+                if (!touch_.pointerDown(id, p)) {
                     UISystem::pointerClick(toUi(p));
+                    // The first free finger is the UI's pointer while it stays down (drags).
+                    if (uiFinger_ == kNoFinger) {
+                        uiFinger_ = id;
+                        mouse_ = p;
+                    }
+                }
                 applyTouch(input);
                 break;
             }
-            case SDL_FINGERMOTION:
-                touch_.pointerMove(static_cast<long long>(ev.tfinger.fingerId),
-                                   {ev.tfinger.x * width_, ev.tfinger.y * height_});
+            case SDL_FINGERMOTION: {
+                const auto id = static_cast<long long>(ev.tfinger.fingerId);
+                const Vec2 p{ev.tfinger.x * width_, ev.tfinger.y * height_};
+                touch_.pointerMove(id, p);
+                if (id == uiFinger_) mouse_ = p;
                 break;
-            case SDL_FINGERUP:
-                touch_.pointerUp(static_cast<long long>(ev.tfinger.fingerId));
+            }
+            case SDL_FINGERUP: {
+                const auto id = static_cast<long long>(ev.tfinger.fingerId);
+                touch_.pointerUp(id);
+                if (id == uiFinger_) uiFinger_ = kNoFinger;
                 applyTouch(input);
                 break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
                 pads_->added(ev.cdevice.which, input);
                 break;  // a device index

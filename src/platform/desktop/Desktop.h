@@ -82,6 +82,9 @@ private:
     bool pendingShot_ = false;
     bool vsyncOn_ = false;
     Vec2 mouse_{};
+    static constexpr long long kNoFinger = -2;  // TouchControls::kMouse is -1
+    bool mouseHeld_ = false;
+    long long uiFinger_ = kNoFinger;
     bool appliedVisible_ = true;
     PointerLock appliedLock_ = PointerLock::None;
 };

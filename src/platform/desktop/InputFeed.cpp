@@ -23,7 +23,12 @@ void InputFeed::touch(const TouchControls& controls, InputState& input) {
         const auto control = static_cast<TouchControls::Control>(c);
         const bool held = controls.held(control);
         if (auto k = TouchControls::keyOf(control)) {
-            key(*k, From::Touch, held, input);
+            // A button presses the key its action is bound to now; a change of binding lets the old one go.
+            const Key bound = input.bindings.key(*k);
+            Key& fed = fedKeys_[c];
+            if (fed != Key::Unknown && fed != bound) key(fed, From::Touch, false, input);
+            fed = bound;
+            key(bound, From::Touch, held, input);
         } else if (auto v = TouchControls::virtualOf(control)) {
             const size_t i = static_cast<size_t>(*v);
             if (virtual_[i] != held) {

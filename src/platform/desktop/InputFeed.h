@@ -2,6 +2,7 @@
 // Keys that two devices can hold at once (the keyboard and the on-screen
 // controls): a key is down while either holds it, and the InputState hears
 // only the changes. Device-free, so it is testable without a display.
+#include <array>
 #include <bitset>
 
 #include "platform/desktop/TouchControls.h"
@@ -22,6 +23,7 @@ public:
 private:
     std::bitset<InputState::kKeys> keyboard_, touch_;
     std::bitset<InputState::kVirtual> virtual_;
+    std::array<Key, TouchControls::kControls> fedKeys_{};  // Unknown until first fed
 };
 
 }  // namespace dusk::desktop

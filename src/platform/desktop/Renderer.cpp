@@ -41,6 +41,7 @@ std::vector<TouchMark> touchMarks(const TouchControls* touch) {
         m.center = pc.center;
         m.radius = pc.radius;
         m.pressed = pc.pressed;
+        m.opacity = pc.opacity;
         if (m.stick) {
             m.knob = touch->stickKnob();
             m.knobRadius = touch->stickKnobRadius();

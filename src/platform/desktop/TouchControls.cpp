@@ -4,43 +4,45 @@
 
 namespace dusk::desktop {
 namespace {
-struct Layout {
-    TouchControls::Control control;
-    const char* label;
-    float x, y, radius;  // 1280x720 reference; x < 0 counts from the right edge, y < 0 from the bottom
-};
-// Thumb-sized and spaced so that neighbouring buttons never overlap.
-constexpr Layout kLayout[] = {
-    {TouchControls::Control::Stick, "", 175, -175, 115},
-    {TouchControls::Control::Interact, "Interact", -150, -140, 62},
-    {TouchControls::Control::Water, "Water", -305, -95, 50},
-    {TouchControls::Control::Plant, "Plant", -280, -240, 44},
-    {TouchControls::Control::Run, "Run", -95, -300, 46},
-    {TouchControls::Control::Lantern, "Lantern", -220, -350, 44},
-    {TouchControls::Control::Hotbar, "Hotbar", -165, 60, 36},
-    {TouchControls::Control::Pause, "Pause", -65, 60, 36},
-};
 float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 }  // namespace
 
 void TouchControls::setWindowSize(int width, int height) {
-    // Uniform scale keeps the circles round; anchor to the nearest edges.
-    const float s = std::min(width / 1280.0f, height / 720.0f);
-    for (const Layout& l : kLayout) {
-        const size_t i = static_cast<size_t>(l.control);
-        centers_[i] = {l.x < 0 ? width + l.x * s : l.x * s, l.y < 0 ? height + l.y * s : l.y * s};
-        radii_[i] = l.radius * s;
+    window_ = {static_cast<float>(width), static_cast<float>(height)};
+    relayout();
+}
+
+void TouchControls::setLayout(const TouchLayout& layout) {
+    if (haveLayout_ && layout.version() == layout_.version()) return;
+    layout_ = layout;
+    haveLayout_ = true;
+    relayout();
+}
+
+void TouchControls::relayout() {
+    for (size_t i = 0; i < kControls; ++i) {
+        const TouchLayout::Circle c = layout_.place(static_cast<Control>(i), window_);
+        centers_[i] = c.center;
+        radii_[i] = c.radius;
     }
     stickRadius_ = radii_[0];
 }
 
 std::optional<TouchControls::Control> TouchControls::hit(Vec2 pos) const {
     // The stick catches a finger a little outside its ring: thumbs land loosely.
+    // Where a player's layout lets two overlap, the nearer centre (by size) wins.
+    std::optional<Control> best;
+    float bestFraction = 0;
     for (size_t i = 0; i < kControls; ++i) {
         const float reach = i == 0 ? radii_[i] * 1.35f : radii_[i] * 1.1f;
-        if (radii_[i] > 0 && distance(pos, centers_[i]) <= reach) return static_cast<Control>(i);
+        if (radii_[i] <= 0) continue;
+        const float fraction = distance(pos, centers_[i]) / reach;
+        if (fraction <= 1 && (!best || fraction < bestFraction)) {
+            best = static_cast<Control>(i);
+            bestFraction = fraction;
+        }
     }
-    return std::nullopt;
+    return best;
 }
 
 bool TouchControls::pointerDown(long long id, Vec2 pos) {
@@ -130,9 +132,9 @@ std::optional<VirtualButton> TouchControls::virtualOf(Control c) {
 
 std::vector<TouchControls::Placed> TouchControls::placed() const {
     std::vector<Placed> out;
-    for (const Layout& l : kLayout) {
-        const size_t i = static_cast<size_t>(l.control);
-        out.push_back({l.control, l.label, centers_[i], radii_[i], held(l.control)});
+    for (size_t i = 0; i < kControls; ++i) {
+        const auto c = static_cast<Control>(i);
+        out.push_back({c, TouchLayout::label(c), centers_[i], radii_[i], held(c), layout_.adjust(c).opacity});
     }
     return out;
 }

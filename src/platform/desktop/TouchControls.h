@@ -1,8 +1,9 @@
 #pragma once
 // The on-screen controls for touch screens: a movement stick on the left and
-// thumb buttons on the right. Fingers and the mouse press them; what they
-// hold feeds the same InputState as the keyboard. Pure geometry and state, no
-// device code, so it is testable without a display.
+// thumb buttons on the right, where the player's TouchLayout puts them.
+// Fingers and the mouse press them; what they hold feeds the same InputState
+// as the keyboard. Pure geometry and state, no device code, so it is testable
+// without a display.
 #include <array>
 #include <optional>
 #include <string>
@@ -11,13 +12,14 @@
 #include "platform/core/Math.h"
 #include "platform/input/InputState.h"
 #include "platform/input/TouchControlsHidden.h"
+#include "platform/input/TouchLayout.h"
 
 namespace dusk::desktop {
 
 class TouchControls {
 public:
-    enum class Control { Stick, Interact, Water, Run, Lantern, Pause, Hotbar, Plant, Count };
-    static constexpr size_t kControls = static_cast<size_t>(Control::Count);
+    using Control = TouchControl;
+    static constexpr size_t kControls = TouchLayout::kControls;
     static constexpr long long kMouse = -1;  // pointer id the mouse uses
 
     struct Placed {
@@ -26,10 +28,13 @@ public:
         Vec2 center;   // window pixels, y down
         float radius;  // window pixels
         bool pressed;
+        float opacity;  // the player's factor, 1 as shipped
     };
 
     // Lays the controls out for a window of this size (from a 1280x720 reference).
     void setWindowSize(int width, int height);
+    // The player's layout; taken again whenever its version changes.
+    void setLayout(const TouchLayout& layout);
     // Shown once a touch is seen, or from the start when forced.
     void setVisible(bool on) { visible_ = on; }
     // Asked for (--touch or a touch screen) and wanted by the scene (not a menu).
@@ -61,6 +66,10 @@ private:
     };
     const Finger* fingerOn(Control c) const;
     std::optional<Control> hit(Vec2 pos) const;
+    void relayout();
+    TouchLayout layout_;
+    bool haveLayout_ = false;
+    Vec2 window_{};
     std::array<Vec2, kControls> centers_{};
     std::array<float, kControls> radii_{};
     float stickRadius_ = 0;

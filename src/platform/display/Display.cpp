@@ -15,10 +15,7 @@ std::vector<DisplayMode> defaultModes() {
 
 HeadlessDisplay::HeadlessDisplay() { reset(); }
 
-void HeadlessDisplay::reset() {
-    configure(defaultModes(), DisplayMode{1920, 1080, 60}, true);
-    setModeCalls_ = 0;
-}
+void HeadlessDisplay::reset() { configure(defaultModes(), DisplayMode{1920, 1080, 60}, true); }
 
 void HeadlessDisplay::configure(std::vector<DisplayMode> modes, bool fullScreen) {
     const DisplayMode first = modes.empty() ? DisplayMode{1280, 720, 60} : modes.front();
@@ -32,7 +29,6 @@ void HeadlessDisplay::configure(std::vector<DisplayMode> modes, DisplayMode curr
 }
 
 bool HeadlessDisplay::setMode(int width, int height, int refreshRate, bool fullScreen) {
-    ++setModeCalls_;
     // Any positive size: a window can take it, and a full screen scales it.
     current_ = {width, height, refreshRate > 0 ? refreshRate : current_.refreshRate};
     fullScreen_ = fullScreen;

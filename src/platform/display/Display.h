@@ -34,13 +34,11 @@ public:
     void configure(std::vector<DisplayMode> modes, bool fullScreen = true);
     void configure(std::vector<DisplayMode> modes, DisplayMode current, bool fullScreen);
     void reset();
-    int setModeCalls() const { return setModeCalls_; }
 
 private:
     std::vector<DisplayMode> modes_;
     DisplayMode current_;
     bool fullScreen_ = true;
-    int setModeCalls_ = 0;
 };
 
 class Display {

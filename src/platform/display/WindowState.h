@@ -16,7 +16,11 @@ public:
     // page goes to the background; listeners compare the count with the last one they saw.
     static void reportBackgrounded();
     static long backgroundedCount();
-    // Back to the defaults (no cap, vsync on); the count keeps running.
+    // The drawable size in pixels, as the backend last reported it (1280x720 headless).
+    static void setWindowSize(int width, int height);
+    static int windowWidth();
+    static int windowHeight();
+    // Back to the defaults (no cap, vsync on, 1280x720); the count keeps running.
     static void reset();
 };
 

@@ -97,6 +97,7 @@ struct TouchMark {
     bool pressed = false;
     Vec2 knob;  // the stick's knob
     float knobRadius = 0;
+    float opacity = 1;  // the player's fade
 };
 
 struct DrawList {

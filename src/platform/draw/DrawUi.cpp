@@ -86,15 +86,16 @@ void DrawListBuilder::buildUi(Engine& e, int width, int height, const std::vecto
     for (const TouchMark& m : touch) {
         const Vec2 c = toUi(m.center);
         const float r = m.radius / s;
+        const float o = m.opacity;
         if (m.stick) {
-            uiShape(DrawShapes::round(), c.x, c.y, r, {1, 1, 1, 0.12f});
-            uiShape(DrawShapes::ring(), c.x, c.y, r, {1, 1, 1, 0.35f});
+            uiShape(DrawShapes::round(), c.x, c.y, r, {1, 1, 1, 0.12f * o});
+            uiShape(DrawShapes::ring(), c.x, c.y, r, {1, 1, 1, 0.35f * o});
             const Vec2 k = toUi(m.knob);
-            uiShape(DrawShapes::round(), k.x, k.y, m.knobRadius / s, {1, 1, 1, m.pressed ? 0.5f : 0.3f});
+            uiShape(DrawShapes::round(), k.x, k.y, m.knobRadius / s, {1, 1, 1, (m.pressed ? 0.5f : 0.3f) * o});
         } else {
-            uiShape(DrawShapes::round(), c.x, c.y, r, {1, 1, 1, m.pressed ? 0.42f : 0.16f});
-            uiShape(DrawShapes::ring(), c.x, c.y, r, {1, 1, 1, 0.45f});
-            uiCentered(m.label, c.x, c.y, std::max(13.0f, r * 0.36f), {1, 1, 1, 0.85f});
+            uiShape(DrawShapes::round(), c.x, c.y, r, {1, 1, 1, (m.pressed ? 0.42f : 0.16f) * o});
+            uiShape(DrawShapes::ring(), c.x, c.y, r, {1, 1, 1, 0.45f * o});
+            uiCentered(m.label, c.x, c.y, std::max(13.0f, r * 0.36f), {1, 1, 1, 0.85f * o});
         }
     }
 }

@@ -25,12 +25,19 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
 std::filesystem::path FontAtlas::defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 bool FontAtlas::load(const std::filesystem::path& ttf, float bakeSize, std::string& error) {
-    std::ifstream in(ttf, std::ios::binary);
+    std::ifstream in(ttf, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot read font " + ttf.string();
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: a character at a time was a visible part of the start-up.
+    const std::streamoff size = in.tellg();
+    std::vector<unsigned char> data(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (size <= 0 || !in.read(reinterpret_cast<char*>(data.data()), size)) {
+        error = "cannot read font " + ttf.string();
+        return false;
+    }
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = "not a TrueType font: " + ttf.string();

@@ -74,12 +74,12 @@ void InputState::setGamepadConnected(bool connected) {
 }
 
 void InputState::beginFrame() {
-    // The virtual buttons follow their keyboard keys as well as their own feed (touch layer).
+    // The virtual buttons follow their (bound) keyboard keys as well as their own feed (touch layer).
     constexpr std::pair<VirtualButton, Key> kVirtualKeys[] = {
         {VirtualButton::Start, Key::Escape}, {VirtualButton::Hotbar, Key::Tab}, {VirtualButton::Plant, Key::F}};
     auto target = target_;
     for (auto [vb, k] : kVirtualKeys) {
-        const size_t v = index(vb), ki = index(k);
+        const size_t v = index(vb), ki = index(bindings.key(k));
         target[v] = target_[v] || target_[ki];
         if (downSeen_[ki]) downSeen_[v] = true;
         if (upSeen_[ki]) upSeen_[v] = true;
@@ -110,21 +110,26 @@ void InputState::beginFixedStep() {
 
 float InputState::axisRaw(Axis a) const {
     float v = 0;
+    auto down = [this](Key slot) { return key(bindings.key(slot)); };
     if (a == Axis::Horizontal) {
-        if (key(Key::D) || key(Key::Right)) v += 1;
-        if (key(Key::A) || key(Key::Left)) v -= 1;
+        if (down(Key::D) || down(Key::Right)) v += 1;
+        if (down(Key::A) || down(Key::Left)) v -= 1;
         v += touchAxes_.x;
     } else {
-        if (key(Key::W) || key(Key::Up)) v += 1;
-        if (key(Key::S) || key(Key::Down)) v -= 1;
+        if (down(Key::W) || down(Key::Up)) v += 1;
+        if (down(Key::S) || down(Key::Down)) v -= 1;
         v += touchAxes_.y;
     }
     return std::clamp(v, -1.0f, 1.0f);
 }
 
 void InputState::reset() {
+    KeyBindings keptBindings = bindings;
+    TouchLayout keptLayout = touchLayout;
     *this = InputState();
     pad_.state = this;
+    bindings = keptBindings;
+    touchLayout = keptLayout;
 }
 
 }  // namespace dusk

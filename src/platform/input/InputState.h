@@ -12,35 +12,11 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/input/Keys.h"
+#include "platform/input/TouchLayout.h"
 
 namespace dusk {
-
-// The key table reads best in rows.
-// clang-format off
-enum class Key : uint8_t {
-    Unknown,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, Tab, Escape, Enter, Backspace, Delete,
-    Up, Down, Left, Right,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Count
-};
-// clang-format on
-// "F", "Space", "LeftShift", "Escape", "Up", "Num1"... Unknown when not a key name.
-Key keyFromName(std::string_view name);
-const char* keyName(Key k);
-
-// clang-format off
-enum class PadButton : uint8_t {
-    South, East, West, North, Start, Select,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
-    LeftShoulder, RightShoulder, LeftStick, RightStick,
-    Count
-};
-// clang-format on
-PadButton padButtonFromName(std::string_view name, bool* ok = nullptr);
-const char* padButtonName(PadButton b);
 
 enum class VirtualButton : uint8_t { Start, Hotbar, Plant, Count };
 enum class Axis : uint8_t { Horizontal, Vertical };
@@ -60,7 +36,7 @@ public:
     bool button(VirtualButton b) const { return held(index(b)); }
     bool buttonDown(VirtualButton b) const { return pressed(index(b)); }
     bool buttonUp(VirtualButton b) const { return released(index(b)); }
-    // Raw axis: -1, 0 or 1 from keys, plus the touch stick; clamped to [-1, 1].
+    // Raw axis: -1, 0 or 1 from the bound movement keys, plus the touch stick; clamped to [-1, 1].
     float axisRaw(Axis a) const;
     Vec2 scrollDelta() const { return scroll_; }
 
@@ -77,7 +53,12 @@ public:
 
     bool pointerVisible = true;
     PointerLock pointerLock = PointerLock::None;
-    Vec2 pointerPosition{};  // in reference UI pixels (1280x720), for the UI layer
+    Vec2 pointerPosition{};    // in reference UI pixels (1280x720), for the UI layer
+    bool pointerHeld = false;  // the mouse button or a finger the touch controls did not take is down
+
+    // The player's settings the devices and the game's actions follow; reset() keeps them.
+    KeyBindings bindings;
+    TouchLayout touchLayout;
 
     // Feeding, from devices. Changes are collected and applied by beginFrame().
     void setKey(Key k, bool down) { queue(index(k), down); }

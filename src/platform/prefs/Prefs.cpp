@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/ReadFile.h"
 
 namespace dusk {
 namespace fs = std::filesystem;
@@ -136,35 +137,14 @@ std::optional<Prefs::Value> parseValue(char type, std::string_view text) {
     }
 }
 
-enum class ReadStatus { Ok, Missing, Error };
-
-ReadStatus readWholeFile(const fs::path& p, std::string& out, int* error = nullptr) {
-    auto failed = [&](int err) {
-        if (error) *error = err;
-        return ReadStatus::Error;
-    };
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    // ENOTDIR: a path through a plain file, where no store can be either.
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : failed(errno);
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return failed(err);
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-        if (out.size() > kMaxFileBytes) {
-            ::close(fd);
-            return failed(EFBIG);
-        }
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
+// The store's own reading: a path through a plain file (ENOTDIR) holds no store either.
+ReadResult readWholeFile(const fs::path& p, std::string& out, int* error = nullptr) {
+    std::string why;
+    int err = 0;
+    const ReadResult r = readFileText(p, out, why, kMaxFileBytes, &err);
+    if (r == ReadResult::Error && err == ENOTDIR) return ReadResult::Missing;
+    if (error) *error = err;
+    return r;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -211,12 +191,12 @@ bool PrefsFileOps::syncTemp() {
 bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
     std::string bytes;
     switch (readWholeFile(current, bytes)) {
-        case ReadStatus::Missing:
+        case ReadResult::Missing:
             return true;  // first save: nothing to keep
-        case ReadStatus::Error:
+        case ReadResult::Error:
             // An unreadable store is no good store: keep the older backup rather than block every save.
             return true;
-        case ReadStatus::Ok:
+        case ReadResult::Ok:
             break;
     }
     // Never let a bad store replace a good backup.
@@ -244,11 +224,11 @@ bool PrefsFileOps::backup(const fs::path& current, const fs::path& bak) {
 int PrefsFileOps::read(const fs::path& file, std::string& out) {
     int err = 0;
     switch (readWholeFile(file, out, &err)) {
-        case ReadStatus::Ok:
+        case ReadResult::Ok:
             return 0;
-        case ReadStatus::Missing:
+        case ReadResult::Missing:
             return ENOENT;
-        case ReadStatus::Error:
+        case ReadResult::Error:
             break;
     }
     return err ? err : EIO;

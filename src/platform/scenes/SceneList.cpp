@@ -76,7 +76,6 @@ bool SceneList::loadNow(std::string_view name) {
     engine_.unloadSceneObjects();
     currentPosition_ = *pos;
     currentName_ = std::string(name);
-    ++loads_;
     if (auto it = codeScenes().find(currentName_); it != codeScenes().end()) return it->second(engine_, currentName_);
     if (!builder_) return true;
     return builder_(engine_, currentName_);

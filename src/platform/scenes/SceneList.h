@@ -31,7 +31,6 @@ public:
     bool load(std::string_view name);
     // Loads now (start-up, tests). Returns false when the scene is unknown or fails to build.
     bool loadNow(std::string_view name);
-    bool loadPending() const { return pending_.has_value(); }
     void applyPending();  // the frame loop's step 7
     void frameEnd(Engine&) override { applyPending(); }
 
@@ -40,7 +39,6 @@ public:
     std::optional<int> positionOf(std::string_view name) const;
     const std::string* nameAt(int position) const;
     size_t count() const { return scenes_.size(); }
-    int loadsDone() const { return loads_; }
 
 private:
     Engine& engine_;
@@ -49,7 +47,6 @@ private:
     std::optional<std::string> pending_;
     int currentPosition_ = -1;
     std::string currentName_;
-    int loads_ = 0;
 };
 
 }  // namespace dusk

@@ -51,7 +51,6 @@ struct UIEvent {
     std::vector<std::string> bindings;
 
     void addListener(std::function<void(Args...)> fn) { handlers.push_back(std::move(fn)); }
-    void removeAllListeners() { handlers.clear(); }
     void invoke(Args... args) const;
     // Lists the bindings under `name` for the scene loader, dumps and clones.
     void reflect(FieldVisitor& v, const char* name) { v.bindings(name, bindings, argType()); }

@@ -44,6 +44,11 @@ EM_JS(int, audioContextsRunning, (), {
     return any;
 });
 
+EM_JS(double, pageMaxPixelRatio, (), {
+    var r = Module['maxPixelRatio'];
+    return typeof r === 'number' && r > 0 ? r : 0;
+});
+
 EM_JS(void, setCanvasCursor, (const char* selector, int visible), {
     var c = document.querySelector(UTF8ToString(selector));
     if (c) c.style.cursor = visible ? 'default' : 'none';
@@ -251,9 +256,11 @@ bool Browser::audioRunning() { return audioContextsRunning() != 0; }
 void Browser::followCanvasSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
-    // Sharp on high-density phones, but no more than twice the CSS pixels: past that
-    // the fill costs more than the eye gains.
-    pixelRatio_ = static_cast<float>(std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0));
+    // Sharp on high-density phones, but no more than twice the CSS pixels (or what the
+    // page allows): past that the fill costs more than the eye gains.
+    const double pageMax = pageMaxPixelRatio();
+    pixelRatio_ = static_cast<float>(
+        std::clamp(emscripten_get_device_pixel_ratio(), 0.5, pageMax > 0 ? pageMax : kMaxPixelRatio));
     const int w = std::max(1, static_cast<int>(std::lround(cssW * pixelRatio_)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * pixelRatio_)));
     if (w == width_ && h == height_) return;

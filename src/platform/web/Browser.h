@@ -36,6 +36,7 @@ public:
     // Follows the canvas's size on the page, then draws the frame.
     void present(Engine& e);
 
+    const desktop::RenderStats& stats() const { return renderer_.stats(); }
     int width() const { return width_; }
     int height() const { return height_; }
     // Whether the page's sound runs: browsers hold it until a touch, click or key.
@@ -60,6 +61,7 @@ public:
     void queue(const Event& ev) { events_.push_back(ev); }
     // The first gesture lets the page's sound start (browsers keep it suspended until then).
     void unlockAudio();
+    static constexpr double kMaxPixelRatio = 2.0;
     // CSS pixels on the canvas to drawable pixels.
     float pixelRatio() const { return pixelRatio_; }
 
