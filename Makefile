@@ -10,7 +10,7 @@ ARGS ?=
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 
-.PHONY: play test build setup sanitize bench clean web serve-web
+.PHONY: play test build setup sanitize bench soak reliability clean web serve-web
 
 setup:
 	@scripts/setup
@@ -35,6 +35,17 @@ test: build
 sanitize:
 	@LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0" \
 		$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON"
+
+# The long soak under the sanitizers: make soak HOURS=10
+HOURS ?= 10
+soak: setup
+	@scripts/soak $(HOURS)
+
+# The long runs of the reliability suites (make test runs each briefly).
+reliability: build
+	@DUSK_PREFS_KILL_TRIALS=1000 $(BUILD)/test_platform --gtest_filter='PrefsKill.*:Stall*'
+	@scripts/devices-check $(BUILD)
+	@scripts/soak $(HOURS)
 
 bench: build
 	@for b in $(BUILD)/core_bench $(BUILD)/nav_bench $(BUILD)/headless_run_bench; do echo "== $$b"; $$b; done

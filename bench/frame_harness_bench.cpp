@@ -14,6 +14,8 @@
 // (the same frames every run: the clock steps 1/60 s).
 // Needs a display (scripts/frame-harness starts Xvfb); without one it says so
 // and exits 0, so `make bench` still runs headless.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,6 +38,14 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// CPU time of the whole process (the rasteriser's threads included), in ms: on a shared
+// machine it moves far less with other people's load than the wall clock does.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 struct Figures {
     double median = 0, p99 = 0, worst = 0, mean = 0;
@@ -227,17 +237,22 @@ int main(int argc, char** argv) {
     bareMs.reserve(frames);
     gameMs.reserve(frames);
     constexpr int kBlock = 30;
+    double bareCpu = 0, gameCpu = 0;
     while (static_cast<int>(gameMs.size()) < frames) {
+        double c = processCpuMs();
         for (int i = 0; i < kBlock && static_cast<int>(bareMs.size()) < frames; ++i) {
             const auto a = Clock::now();
             bare();
             bareMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
         }
+        bareCpu += processCpuMs() - c;
+        c = processCpuMs();
         for (int i = 0; i < kBlock && static_cast<int>(gameMs.size()) < frames; ++i) {
             const auto a = Clock::now();
             game();
             gameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
         }
+        gameCpu += processCpuMs() - c;
     }
     const Figures b = figures(bareMs), g = figures(gameMs);
     const desktop::RenderStats& st = desk.stats();
@@ -254,6 +269,7 @@ int main(int argc, char** argv) {
     };
     line("bare clear+present:", b);
     line((sceneName + " scene:").c_str(), g);
+    std::printf("  CPU per frame, all threads: bare %.2f ms, scene %.2f ms\n", bareCpu / frames, gameCpu / frames);
     std::printf("  ratio scene/bare:   median %.2fx, p99 %.2fx\n", g.median / b.median, g.p99 / b.p99);
     std::printf("  target p99 < 16.7 ms: %s; p99 within 4x bare: %s; no frame over 700 ms after the first: %s\n",
                 g.p99 < 16.7 ? "met" : "NOT met", g.p99 <= 4 * b.p99 ? "met" : "NOT met",

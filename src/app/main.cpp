@@ -13,6 +13,7 @@
 #include "platform/audio/Loudness.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
+#include "platform/render/FollowCamera.h"
 #include "platform/scenes/ArtTools.h"
 #include "platform/scenes/SceneFile.h"
 
@@ -69,6 +70,11 @@ int runHeadless(const AppOptions& options) {
 int runRecordingMix(const AppOptions& options) {
     MixRecorder recorder;
     recorder.from = options.mixFrom;
+    recorder.fallbackListener = [] {
+        for (FollowCamera* cam : Engine::current().registry<FollowCamera>().snapshot())
+            if (cam->isActiveAndEnabled()) return cam->viewPosition();
+        return Vec3{};
+    };
     AudioSystem::setBackend(&recorder);
     const int rc = runHeadless(options);
     AudioSystem::setBackend(nullptr);

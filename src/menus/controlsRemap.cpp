@@ -222,7 +222,10 @@ void controlsRemap::update() {
     if (keySlot_) {
         const Key slot = *keySlot_;
         const Key was = bindings().key(slot);
-        if (keyDown) {
+        if (keyDown && (*keyDown == Key::F11 || *keyDown == Key::F12)) {
+            // The window's own keys (full screen, screenshot) would do both: ask for another.
+            if (message) message->text = keyLabel(*keyDown) + " belongs to the window: press another key";
+        } else if (keyDown) {
             const std::optional<Key> other = bindings().bind(slot, *keyDown);
             std::string text = std::string(actionOf(slot)) + ": " + keyLabel(*keyDown);
             if (other) text += ". " + std::string(actionOf(*other)) + " had it and takes " + keyLabel(was);

@@ -3,8 +3,9 @@
 // each on a button that shows what it is bound to. Choosing one waits for the
 // next key (or pad button) and binds it; a key another action already has is
 // swapped with it, and the page says so, so no action is ever left without a
-// key. Reset brings back the shipped keys. Kept in the prefs store at once;
-// menus keep their own arrows, Enter and Escape whatever is bound.
+// key. F11 and F12 stay the window's (full screen, screenshot). Reset brings
+// back the shipped keys. Kept in the prefs store at once; menus keep their own
+// arrows, Enter and Escape whatever is bound.
 #include <optional>
 #include <string>
 

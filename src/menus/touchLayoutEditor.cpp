@@ -13,8 +13,8 @@ namespace dusk {
 namespace {
 const TypeRegistrar<touchLayoutEditor> regTouchEditor("touchLayoutEditor");
 constexpr const char* layoutKey = "touchLayout";
-// The preview's look: the on-screen controls' fill, and gold for the picked one.
-constexpr float fillAlpha = 0.35f;
+// The preview's look: white as the on-screen controls, gold for the picked one, faded as they are.
+constexpr float previewAlpha = 0.8f, chosenMinAlpha = 0.35f;
 const Color chosenColor{1.0f, 0.82f, 0.42f, 1};
 
 TouchLayout& layout() { return engine().input().touchLayout; }
@@ -141,10 +141,11 @@ void touchLayoutEditor::place() {
         o->setPosition({ui.x, ui.y, 0});
         const float d = circle.radius * 2 / s;
         if (auto* rt = o->getComponent<RectTransform>()) rt->size = {d, d};
-        const float a = fillAlpha * layout().adjust(c).opacity;
+        const float fade = layout().adjust(c).opacity;
         if (auto* img = o->getComponent<Image>())
-            img->color = c == chosen_ ? Color{chosenColor.r, chosenColor.g, chosenColor.b, std::max(a, 0.5f)}
-                                      : Color{1, 1, 1, a};
+            img->color = c == chosen_
+                             ? Color{chosenColor.r, chosenColor.g, chosenColor.b, std::max(fade, chosenMinAlpha)}
+                             : Color{1, 1, 1, previewAlpha * fade};
         for (GameObject* child : o->children())
             if (child->name == "Label")
                 if (auto* t = child->getComponent<Text>()) {
@@ -201,8 +202,9 @@ void touchLayoutEditor::update() {
         dirty_ = true;
     }
     if (dragging_ && !held) {
+        // Let go: put down where it is, as Enter would.
         dragging_ = false;
-        store();
+        endMoving();
     }
     pointerWasHeld_ = held;
 

@@ -12,6 +12,7 @@
 #include "platform/desktop/Png.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/draw/Font.h"
+#include "platform/ui/UI.h"
 #include "support/Harness.h"
 
 namespace dusk::desktop {
@@ -94,20 +95,30 @@ TEST(Font, RasterisesTheSystemFont) {
     EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
 }
 
-TEST(UiScale, ReferenceCanvasFitsTheWindowCentred) {
+TEST(UiScale, TheCanvasFillsTheWindowAtTheReferenceScaleThatFits) {
+    // The reference 1280x720 fits whole; the canvas grows the other way to the window's edges.
     const struct {
         int w, h;
-        float scale, ox, oy;
+        float scale, canvasW, canvasH;
     } cases[] = {
-        {1280, 720, 1, 0, 0},   {1920, 1080, 1.5f, 0, 0}, {1280, 1024, 1, 0, 152},
-        {2560, 720, 1, 640, 0}, {640, 360, 0.5f, 0, 0},
+        {1280, 720, 1, 1280, 720},
+        {1920, 1080, 1.5f, 1280, 720},
+        {1280, 1024, 1, 1280, 1024},
+        {2560, 720, 1, 2560, 720},
+        {640, 360, 0.5f, 1280, 720},
+        {1024, 768, 0.8f, 1280, 960},
+        {390, 844, 390 / 1280.0f, 1280, 844 * 1280 / 390.0f},
     };
     for (const auto& c : cases) {
         float s, ox, oy;
         Renderer::uiTransform(c.w, c.h, s, ox, oy);
         EXPECT_FLOAT_EQ(s, c.scale) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(ox, c.ox) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(oy, c.oy) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(ox, 0) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(oy, 0) << c.w << "x" << c.h;
+        const UiScreenMap m = uiScreenMap(c.w, c.h);
+        EXPECT_FLOAT_EQ(m.scale, c.scale);
+        EXPECT_NEAR(m.canvasWidth, c.canvasW, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(m.canvasHeight, c.canvasH, 0.01f) << c.w << "x" << c.h;
     }
 }
 

@@ -149,6 +149,9 @@ TEST(KeysPage, AChoiceWaitsAWhileThenKeepsTheKeyAndLeavingThePageCancelsIt) {
     EXPECT_FALSE(rig.h.engine->input().bindings.muted());
     ASSERT_TRUE(UISystem::click(keys + "/Key_R"));
     rig.h.frames(1);
+    rig.key(Key::F11);
+    EXPECT_TRUE(remap->listening) << "the window's full-screen key is not taken";
+    EXPECT_EQ(rig.find<Text>((keys + "/Message").c_str())->text, "F11 belongs to the window: press another key");
     ASSERT_TRUE(UISystem::click(keys + "/Back"));
     rig.h.frames(2);
     EXPECT_FALSE(remap->listening);
@@ -210,6 +213,8 @@ TEST(TouchPage, ADragOnAPhoneStaysInTheThumbsZoneAndARestartKeepsIt) {
         }
         pointer.held = false;
         rig.h.frames(2);
+        EXPECT_FALSE(rig.find<touchLayoutEditor>("ScreenSettings")->moving) << "letting go puts it down";
+        EXPECT_FALSE(rig.h.engine->input().bindings.muted());
         placed = rig.h.engine->input().touchLayout.place(TouchControl::Interact, phone);
         EXPECT_GE(placed.center.x - placed.radius, phone.x / 2 - 0.01) << "on the right thumb's half";
         EXPECT_GE(placed.center.y - placed.radius, -0.01) << "inside the window";
@@ -256,7 +261,7 @@ TEST(TouchPage, GamepadStickMovesTheChosenOneAndTheSlidersSizeAndFadeIt) {
     pad(PadButton::DpadLeft);
     const TouchLayout& layout = rig.h.engine->input().touchLayout;
     EXPECT_NEAR(layout.adjust(TouchControl::Interact).opacity, 0.84, 1e-4);
-    EXPECT_NEAR(rig.find<Image>((touch + "/Ctl_Interact").c_str())->color.a, 0.5, 1e-4) << "chosen: shown gold";
+    EXPECT_NEAR(rig.find<Image>((touch + "/Ctl_Interact").c_str())->color.a, 0.84, 1e-4) << "faded as it will be";
     ASSERT_TRUE(UISystem::click(touch + "/Size"));
     rig.h.frames(1);
     pad(PadButton::DpadRight);

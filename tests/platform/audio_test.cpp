@@ -99,6 +99,22 @@ TEST(Audio, RecordsEveryStartWithClipVolumePitchPathAndTime) {
     EXPECT_TRUE(b.oneShot);
 }
 
+// Hours of play start many thousands of sounds: the record keeps the latest, not all of them.
+TEST(Audio, TheRecordOfPlaysStaysBoundedAndKeepsTheLatest) {
+    test::Harness h;
+    AudioSource* s = source("Chimes", clip("bound_tick", 0.1f));
+    const AudioClip* last = clip("bound_last", 0.1f);
+    AudioSystem::clearPlayed();
+    const size_t plays = AudioSystem::kMaxPlayRecords * 3 + 17;
+    for (size_t i = 0; i < plays; ++i) s->playOneShot(s->clip);
+    s->playOneShot(last);
+    const auto& played = AudioSystem::played();
+    EXPECT_LE(played.size(), AudioSystem::kMaxPlayRecords);
+    EXPECT_GE(played.size(), AudioSystem::kMaxPlayRecords / 2) << "a recent stretch stays readable";
+    EXPECT_EQ(played.back().clip, "bound_last");
+    EXPECT_EQ(played.front().clip, "bound_tick");
+}
+
 TEST(Audio, OneShotPlaysOverTheClipWithoutRestartingIt) {
     test::Harness h(0.01);
     AudioSource* s = source("src", clip("over_music", 2.0f));

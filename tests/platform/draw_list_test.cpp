@@ -150,6 +150,14 @@ TEST(DrawList, OpaqueMeshesGoUnblendedAndAreCutIntoCellsOnlyWhereALightReaches) 
     EXPECT_EQ(r.names(Kind::Ground), (std::vector<std::string>{"Ground"}));
     EXPECT_EQ(r.names(Kind::Mesh), (std::vector<std::string>{"Water"}));
     EXPECT_EQ(r.list.opaque.size(), 1u) << "no light: the whole ground is one quad";
+    // Opaque pieces from the highest down (what lies under them is then never shaded); one height keeps
+    // the scene's order.
+    r.mesh("PathA", {2, -0.99f, 8}, {1, 0, 4}, Color::white());
+    r.mesh("Floor", {0, -1.02f, 8}, {30, 0, 30}, Color::white());
+    r.mesh("PathB", {-2, -0.99f, 8}, {1, 0, 4}, Color::white());
+    r.build();
+    EXPECT_EQ(r.names(Kind::Ground), (std::vector<std::string>{"PathA", "PathB", "Ground", "Floor"}));
+    for (const std::string name : {"PathA", "Floor", "PathB"}) r.h.engine->find(name)->setActive(false);
     EXPECT_EQ(r.list.world.size(), 1u);
 
     // A small light near one corner: fine cells around it, a few large ones elsewhere.
@@ -176,6 +184,23 @@ TEST(DrawList, OpaqueMeshesGoUnblendedAndAreCutIntoCellsOnlyWhereALightReaches) 
         }
     EXPECT_GT(lit, 0);
     EXPECT_GT(dark, 0);
+    // A higher floor over part of the pool: the cells it hides wholly are left out, none under it drawn.
+    r.mesh("Deck", {-8, -0.95f, 2}, {2, 0, 4}, Color::white());
+    r.build();
+    size_t groundCells = 0;
+    for (const DrawQuad& q : r.list.opaque) groundCells += q.v[0].position.y < -0.99f;
+    EXPECT_LT(groundCells, cells) << "fewer cells of the ground under the deck";
+    size_t underDeck = 0;
+    for (const DrawQuad& q : r.list.opaque) {
+        bool inside = q.v[0].position.y < -0.99f;
+        for (const DrawVertex& v : q.v)
+            inside = inside && v.position.x >= -9 - 1e-4f && v.position.x <= -7 + 1e-4f && v.position.z >= -1e-4f &&
+                     v.position.z <= 4 + 1e-4f;
+        underDeck += inside;
+    }
+    EXPECT_EQ(underDeck, 0u);
+    r.h.engine->find("Deck")->setActive(false);
+    r.build();
     // The light's pool is cut about half a unit fine.
     float smallest = 1e9f;
     for (const DrawQuad& q : r.list.opaque) smallest = std::min(smallest, (q.v[1].position - q.v[0].position).length());

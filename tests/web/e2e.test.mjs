@@ -1,12 +1,13 @@
 // The browser build on a phone: a first run played with the on-screen controls
 // alone, from waking up in bed to walking out of the cabin, then the page
-// reloaded to see that the store kept what the run saved.
+// reloaded to see that the store kept what the run saved; and the same wake-up
+// with a keyboard and a gamepad.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, openPhone, phone, pictureFigures, serveBuild, webBuild } from './support.mjs';
+import { fakeGamepad, launchBrowser, openPhone, phone, pictureFigures, serveBuild, webBuild } from './support.mjs';
 
 const shotDir = process.env.DUSK_WEB_SHOTS || path.join(webBuild, 'test-shots');
 let server, browser;
@@ -79,4 +80,40 @@ test('a first run by touch: out of bed, seeds picked up, out of the cabin', { ti
   await game.waitFor(() => game.frames().then((n) => n > 2), 60000, 'the reloaded game never drew a frame');
   assert.equal(await game.read('WakeUp/wakeUpEvent.canSkipTuto'), 1);
   await page.context().close();
+});
+
+test('a keyboard and a gamepad play the page too', { timeout: 120000 }, async () => {
+  const game = await openPhone(browser, `${server.url}index.html?scene=Game&seed=3`, { init: fakeGamepad });
+  await game.waitValue('WakeUp/wakeUpEvent.canSkip', true, 30000);
+  await game.key('KeyF');
+  await game.waitValue('WakeUp/wakeUpEvent.phaseNum', 2, 5000);
+  // The pad's bottom face button answers the crow as F does.
+  await game.waitValue('Canvas/StoryUI/Lines/PressPrompt.shown', true, 20000);
+  await game.padButton(0, true);
+  await game.page.waitForTimeout(150);
+  await game.padButton(0, false);
+  await game.waitValue('WakeUp/wakeUpEvent.phaseNum', 3, 5000);
+  await game.waitValue('Canvas/StoryUI/Lines/PressPrompt.shown', true, 20000);
+  await game.key('KeyF');
+  await game.waitValue('WakeUp/wakeUpEvent.phaseNum', 4, 5000);
+  await game.waitValue('Player/playerController.enabled', true, 15000);
+  assert.ok((await game.log()).some((l) => l.startsWith('gamepad connected: Test pad')), 'the pad was seen');
+
+  // The left stick walks right, D walks back left.
+  const [x0] = await game.read('Player.position');
+  await game.padAxis(0, 1);
+  await game.page.waitForTimeout(500);
+  await game.padAxis(0, 0);
+  await game.page.waitForTimeout(200);
+  const [x1] = await game.read('Player.position');
+  assert.ok(x1 > x0 + 0.5, `the stick moved the farmer right: ${x0} -> ${x1}`);
+  await game.key('KeyA', 500);
+  const [x2] = await game.read('Player.position');
+  assert.ok(x2 < x1 - 0.5, `A moved the farmer left: ${x1} -> ${x2}`);
+
+  // Escape pauses; the page kept the key (no browser action took it).
+  await game.key('Escape');
+  await game.waitValue('GameManager/pauseGame.isPaused', true, 5000);
+  assert.deepEqual(game.pageErrors, []);
+  await game.page.context().close();
 });

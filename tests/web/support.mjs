@@ -51,8 +51,10 @@ export async function launchBrowser() {
   });
 }
 
-export async function openPhone(browser, url, { deviceScaleFactor = 2 } = {}) {
+// `init` runs in the page before any of its scripts (a stand-in device, say).
+export async function openPhone(browser, url, { deviceScaleFactor = 2, init } = {}) {
   const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const game = new GamePage(page, await context.newCDPSession(page));
   page.on('console', (m) => game.console.push(m.text()));
@@ -157,6 +159,23 @@ export class GamePage {
     }
   }
 
+  // The stand-in pad of fakeGamepad(): a button of the standard layout held or let go, a stick axis set.
+  async padButton(index, down) {
+    await this.page.evaluate(([i, d]) => (window.testPad.buttons[i] = { pressed: d, touched: d, value: d ? 1 : 0 }), [
+      index,
+      down,
+    ]);
+  }
+  async padAxis(index, value) {
+    await this.page.evaluate(([i, v]) => (window.testPad.axes[i] = v), [index, value]);
+  }
+  async key(code, holdMs = 120) {
+    await this.page.keyboard.down(code);
+    await this.page.waitForTimeout(holdMs);
+    await this.page.keyboard.up(code);
+    await this.page.waitForTimeout(60);
+  }
+
   async screenshotPixels() {
     const png = await this.page.screenshot();
     return { png, ...decodePng(png) };
@@ -228,4 +247,20 @@ export function pictureFigures({ width, height, rgba }, box = { x: 0, y: 0, w: w
       ++n;
     }
   return { colours: colours.size, litShare: lit / n };
+}
+
+// A gamepad of the standard layout that the page's Gamepad API reports; the test moves it
+// through window.testPad (GamePage.padButton / padAxis).
+export function fakeGamepad() {
+  const pad = {
+    id: 'Test pad (STANDARD GAMEPAD)',
+    index: 0,
+    connected: true,
+    mapping: 'standard',
+    timestamp: 1,
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    axes: [0, 0, 0, 0],
+  };
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad];
 }

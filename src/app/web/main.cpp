@@ -87,8 +87,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dusk_frame_costs() {
     static std::string out;
     if (!game) return "{}";
     const desktop::RenderStats& st = game->browser.stats();
-    out = nlohmann::json{{"update", game->updateMs}, {"render", game->renderMs}, {"quads", st.quads},
-                         {"drawCalls", st.drawCalls}, {"lights", st.lights}}
+    out = nlohmann::json{{"update", game->updateMs},
+                         {"render", game->renderMs},
+                         {"quads", st.quads},
+                         {"drawCalls", st.drawCalls},
+                         {"lights", st.lights}}
               .dump();
     return out.c_str();
 }

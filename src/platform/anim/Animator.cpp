@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -49,11 +51,15 @@ public:
 
 // The world sprite, or else the UI image, that an animation on this object draws into.
 Component* spriteRendererOn(GameObject* o) {
+    // By the registered types' own identities: this runs for every animated sprite every frame.
+    const TypeInfo* spriteType = TypeRegistry::find("SpriteRenderer");
+    const TypeInfo* imageType = TypeRegistry::find("Image");
     Component* image = nullptr;
     for (auto& c : o->components()) {
-        const std::string type = c->typeName();
-        if (type == "SpriteRenderer") return c.get();
-        if (type == "Image" && !image) image = c.get();
+        const Component& comp = *c;
+        const std::type_index type(typeid(comp));
+        if (spriteType && type == spriteType->type) return c.get();
+        if (imageType && type == imageType->type && !image) image = c.get();
     }
     return image;
 }

@@ -183,6 +183,9 @@ AudioBackend* AudioSystem::backend() { return gBackend; }
 
 void AudioSystem::record(const AudioSource& s, const AudioClip& clip, float volumeScale, bool oneShot) {
     const double t = Engine::exists() ? Engine::current().time().time() : 0.0;
+    // Kept for tests and scripts asking what played lately; a long play must not grow it forever.
+    if (records.size() >= kMaxPlayRecords)
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(kMaxPlayRecords / 2));
     records.push_back({clip.name(), s.volume * volumeScale, s.pitch, objectPath(s), t, oneShot});
 }
 

@@ -126,7 +126,9 @@ public:
 
     // Through the current engine.
     static AudioSystem* get();
+    // The latest plays, oldest first: at most kMaxPlayRecords (the oldest half goes when full).
     static const std::vector<PlayRecord>& played();
+    static constexpr size_t kMaxPlayRecords = 16384;
     static void clearPlayed();
     static float masterVolume();
     static void setMasterVolume(float v);  // clamped to 0..1

@@ -8,10 +8,9 @@ namespace dusk {
 
 float mixBusGain() { return std::pow(10.0f, kMixBusGainDb / 20.0f); }
 
-Vec3 listenerPosition() {
+Vec3 listenerPosition(const std::function<Vec3()>& fallback) {
     if (std::optional<Vec3> l = AudioListener::current()) return *l;
-    // Scenes hear from their AudioListener (on the camera rig); without one, from the origin.
-    return {};
+    return fallback ? fallback() : Vec3{};
 }
 
 SpatialPlacement spatialPlacement(const AudioSource& s, Vec3 listener) {
@@ -51,7 +50,7 @@ void MixRecorder::mix(double seconds) {
     owed_ = want - static_cast<double>(count);
     const size_t first = out_.size() / 2;
     out_.resize(out_.size() + count * 2, 0.0f);
-    const Vec3 listener = listenerPosition();
+    const Vec3 listener = listenerPosition(fallbackListener);
     for (auto& [id, c] : cursors_) c.seen = false;
     if (Engine::exists())
         for (AudioSource* s : Engine::current().registry<AudioSource>().snapshot()) {

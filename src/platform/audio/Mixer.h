@@ -3,6 +3,7 @@
 // source sits for the listener, and an offline stereo mix of everything the
 // game plays (headless --record-mix), so the mix can be measured and listened to.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -19,9 +20,9 @@ constexpr float kMixBusGainDb = 9.0f;
 constexpr float kMixCeilingDb = -1.5f;
 float mixBusGain();
 
-// Where sounds are heard from now: the scene's AudioListener, else the active
-// follow camera, else the origin.
-Vec3 listenerPosition();
+// Where sounds are heard from now: the scene's AudioListener, else what
+// `fallback` says (the window's backend and the recorder pass the camera), else the origin.
+Vec3 listenerPosition(const std::function<Vec3()>& fallback = {});
 
 // A positional source as heard by a listener: the distance gain (inverse and
 // clamped between the source's min and max distance) and the pan from -1 (all
@@ -53,6 +54,8 @@ public:
     void mix(double seconds);
     // Nothing is kept before this game-clock time (the mix of a later minute).
     double from = 0;
+    // Where to hear from when the scene has no AudioListener.
+    std::function<Vec3()> fallbackListener;
     int rate() const { return rate_; }
     const std::vector<float>& samples() const { return out_; }
     // Sum of squares each clip put into each channel: who makes it loud, and on which side.

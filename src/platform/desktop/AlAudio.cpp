@@ -17,8 +17,15 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
+#include "platform/render/FollowCamera.h"
 
 namespace dusk::desktop {
+
+Vec3 cameraPosition() {
+    for (FollowCamera* cam : Engine::current().registry<FollowCamera>().snapshot())
+        if (cam->isActiveAndEnabled()) return cam->viewPosition();
+    return {};
+}
 
 struct AlAudio::Impl {
     ALCdevice* device = nullptr;
@@ -169,7 +176,7 @@ void AlAudio::frame(AudioSystem& audio) {
     // Where the scene's listener stands; without one, at the camera. Sources are placed
     // relative to it, so the listener itself stays at the origin facing the speakers' ahead.
     Engine& e = Engine::current();
-    const Vec3 lp = listenerPosition();
+    const Vec3 lp = listenerPosition(cameraPosition);
     alListener3f(AL_POSITION, 0, 0, 0);
     const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
     alListenerfv(AL_ORIENTATION, orientation);

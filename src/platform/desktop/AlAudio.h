@@ -9,6 +9,9 @@
 
 namespace dusk::desktop {
 
+// Where the active follow camera stands (sounds are heard there in a scene without a listener).
+Vec3 cameraPosition();
+
 class AlAudio final : public AudioBackend {
 public:
     AlAudio();

@@ -268,6 +268,8 @@ void Desktop::applyTouch(InputState& input) { feed_.touch(touch_, input); }
 void Desktop::updatePointer(Engine&, InputState& input) {
     float s, ox, oy;
     Renderer::uiTransform(width_, height_, s, ox, oy);
+    const UiScreenMap screen = uiScreenMap(width_, height_);
+    UISystem::setCanvasSize({screen.canvasWidth, screen.canvasHeight});
     input.pointerPosition = {(mouse_.x - ox) / s, (mouse_.y - oy) / s};
     input.pointerHeld = mouseHeld_ || uiFinger_ != kNoFinger;
 }
@@ -299,6 +301,8 @@ void Desktop::poll(Engine& e, InputState& input) {
                     // Keys held while the window loses focus would otherwise stay down.
                     feed_.releaseKeyboard(input);
                     touch_.releaseAll();
+                    mouseHeld_ = false;  // so is a drag on the UI
+                    uiFinger_ = kNoFinger;
                     WindowState::reportBackgrounded();
                 } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     WindowState::reportBackgrounded();

@@ -54,10 +54,15 @@ std::vector<TouchMark> touchMarks(const TouchControls* touch) {
 }  // namespace
 
 struct Renderer::Gpu {
-    GLuint opaqueProgram = 0, worldProgram = 0, uiProgram = 0, vignetteProgram = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0, emptyVao = 0;
+    // The UI's programs by kind of quad: crisp image, soft shape, text.
+    enum UiKind { kImage, kSmooth, kFont, kUiKinds };
+    GLuint opaqueProgram = 0, worldProgram = 0, vignetteProgram = 0;
+    GLuint uiPrograms[kUiKinds] = {};
+    GLuint vao = 0, vbo = 0, ibo = 0, gridVao = 0, gridVbo = 0, gridIbo = 0;
+    GLsizei gridIndices = 0;
     GLuint atlasTex = 0, fontTex = 0, nearestSampler = 0, linearSampler = 0;
-    GLint uOpaqueViewProj = -1, uWorldViewProj = -1, uUiViewProj = -1, uVignette = -1;
+    GLint uOpaqueViewProj = -1, uWorldViewProj = -1, uUiViewProj[kUiKinds] = {-1, -1, -1};
+    GLint uVignette = -1;
     // The world is drawn at about the art's own pixel density, then scaled up whole.
     GLuint worldFbo = 0, worldColor = 0, worldDepth = 0;
     int worldW = 0, worldH = 0;
@@ -67,6 +72,7 @@ struct Renderer::Gpu {
     std::unordered_set<const Sprite*> rejected;  // too big for the atlas: logged once, never drawn
     std::vector<const Sprite*> missing;
     std::vector<Vert> verts;
+    std::vector<uint8_t> modes;  // of each quad in verts
     bool warnedFull = false;
 
     bool init(const FontAtlas& font, std::string& error);
@@ -77,28 +83,59 @@ struct Renderer::Gpu {
 };
 
 bool Renderer::Gpu::init(const FontAtlas& font, std::string& error) {
-    opaqueProgram = buildProgram(shaders::kQuadVertex, shaders::kOpaqueFragment, error);
+    opaqueProgram = buildProgram(shaders::kOpaqueVertex, shaders::kOpaqueFragment, error);
     if (!opaqueProgram) return false;
-    worldProgram = buildProgram(shaders::kQuadVertex, shaders::kWorldFragment, error);
+    worldProgram = buildProgram(shaders::kWorldVertex, shaders::kWorldFragment, error);
     if (!worldProgram) return false;
-    uiProgram = buildProgram(shaders::kQuadVertex, shaders::kUiFragment, error);
-    if (!uiProgram) return false;
-    vignetteProgram = buildProgram(shaders::kScreenVertex, shaders::kVignetteFragment, error);
+    const char* uiFragments[kUiKinds] = {shaders::kUiImageFragment, shaders::kUiSmoothFragment,
+                                         shaders::kUiFontFragment};
+    for (int k = 0; k < kUiKinds; ++k) {
+        uiPrograms[k] = buildProgram(shaders::kUiVertex, uiFragments[k], error);
+        if (!uiPrograms[k]) return false;
+        uUiViewProj[k] = glGetUniformLocation(uiPrograms[k], "uViewProj");
+        glUseProgram(uiPrograms[k]);
+        // Samplers by unit: the atlas crisp (0) and smooth (1), the font (2).
+        glUniform1i(glGetUniformLocation(uiPrograms[k], "uAtlas"), 0);
+        glUniform1i(glGetUniformLocation(uiPrograms[k], "uSmooth"), 1);
+        glUniform1i(glGetUniformLocation(uiPrograms[k], "uFont"), 2);
+    }
+    vignetteProgram = buildProgram(shaders::kVignetteVertex, shaders::kVignetteFragment, error);
     if (!vignetteProgram) return false;
     uOpaqueViewProj = glGetUniformLocation(opaqueProgram, "uViewProj");
     uWorldViewProj = glGetUniformLocation(worldProgram, "uViewProj");
-    uUiViewProj = glGetUniformLocation(uiProgram, "uViewProj");
     uVignette = glGetUniformLocation(vignetteProgram, "uVignette");
     for (GLuint p : {opaqueProgram, worldProgram}) {
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uAtlas"), 0);
     }
-    glUseProgram(uiProgram);
-    glUniform1i(glGetUniformLocation(uiProgram, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(uiProgram, "uSmooth"), 1);
-    glUniform1i(glGetUniformLocation(uiProgram, "uFont"), 2);
+    // The vignette's grid over the whole target, built once.
+    {
+        constexpr int kCols = 32, kRows = 18;
+        std::vector<float> pos;
+        for (int y = 0; y <= kRows; ++y)
+            for (int x = 0; x <= kCols; ++x) {
+                pos.push_back(-1 + 2.0f * x / kCols);
+                pos.push_back(-1 + 2.0f * y / kRows);
+            }
+        std::vector<uint32_t> tris;
+        for (uint32_t y = 0; y < kRows; ++y)
+            for (uint32_t x = 0; x < kCols; ++x) {
+                const uint32_t a = y * (kCols + 1) + x, b = a + 1, c = a + kCols + 1, d = c + 1;
+                for (uint32_t i : {a, b, d, a, d, c}) tris.push_back(i);
+            }
+        gridIndices = static_cast<GLsizei>(tris.size());
+        glGenVertexArrays(1, &gridVao);
+        glBindVertexArray(gridVao);
+        glGenBuffers(1, &gridVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gridVbo);
+        glBufferData(GL_ARRAY_BUFFER, pos.size() * sizeof(float), pos.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glGenBuffers(1, &gridIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, tris.size() * 4, tris.data(), GL_STATIC_DRAW);
+    }
 
-    glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
@@ -259,6 +296,7 @@ bool Renderer::Gpu::convert(const std::vector<DrawQuad>& quads) {
             verts.push_back({v.position.x, v.position.y, v.position.z, u, t, r.u0, r.v0, du, dv, q.color.r, q.color.g,
                              q.color.b, q.color.a, v.light.x, v.light.y, v.light.z, static_cast<float>(q.mode)});
         }
+        modes.push_back(q.mode);
     }
     return missing.empty();
 }
@@ -277,11 +315,11 @@ bool Renderer::init(std::string& error) {
 void Renderer::shutdown() {
     Gpu& G = *gpu_;
     if (!G.worldProgram) return;
-    for (GLuint p : {G.opaqueProgram, G.worldProgram, G.uiProgram, G.vignetteProgram}) glDeleteProgram(p);
-    glDeleteBuffers(1, &G.vbo);
-    glDeleteBuffers(1, &G.ibo);
+    for (GLuint p : {G.opaqueProgram, G.worldProgram, G.vignetteProgram}) glDeleteProgram(p);
+    for (GLuint p : G.uiPrograms) glDeleteProgram(p);
+    for (GLuint b : {G.vbo, G.ibo, G.gridVbo, G.gridIbo}) glDeleteBuffers(1, &b);
     glDeleteVertexArrays(1, &G.vao);
-    glDeleteVertexArrays(1, &G.emptyVao);
+    glDeleteVertexArrays(1, &G.gridVao);
     glDeleteTextures(1, &G.atlasTex);
     glDeleteTextures(1, &G.fontTex);
     glDeleteSamplers(1, &G.nearestSampler);
@@ -322,6 +360,7 @@ void Renderer::draw(const DrawList& list, int width, int height) {
     size_t opaqueEnd = 0, worldEnd = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         G.verts.clear();
+        G.modes.clear();
         G.convert(list.opaque);
         opaqueEnd = G.verts.size();
         G.convert(list.world);
@@ -343,13 +382,10 @@ void Renderer::draw(const DrawList& list, int width, int height) {
     // software rasteriser fills a quarter of the pixels at 720p and the pixel art stays crisp.
     const int worldScale = worldPixelScale > 0 ? worldPixelScale : std::max(1, height / 360);
     const int ww = std::max(1, width / worldScale), wh = std::max(1, height / worldScale);
-    bool lowRes = false;
-    if (worldScale > 1) {
-        G.ensureWorldTarget(ww, wh);
-        lowRes = G.worldFbo != 0;
-    }
-    const int vw = lowRes ? ww : width, vh = lowRes ? wh : height;
-    glBindFramebuffer(GL_FRAMEBUFFER, lowRes ? G.worldFbo : 0);
+    G.ensureWorldTarget(ww, wh);
+    const bool offscreen = G.worldFbo != 0;
+    const int vw = offscreen ? ww : width, vh = offscreen ? wh : height;
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? G.worldFbo : 0);
     glViewport(0, 0, vw, vh);
     glClearColor(0.01f, 0.01f, 0.02f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -395,21 +431,25 @@ void Renderer::draw(const DrawList& list, int width, int height) {
     if (list.vignette > 0) {
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);
         glUseProgram(G.vignetteProgram);
-        glUniform4f(G.uVignette, 1.0f / vw, 1.0f / vh, list.vignette, 0);
-        glBindVertexArray(G.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUniform1f(G.uVignette, list.vignette);
+        glBindVertexArray(G.gridVao);
+        glDrawElements(GL_TRIANGLES, G.gridIndices, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
         glBindVertexArray(G.vao);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    if (lowRes) {
+    // Scaled up whole onto the window.
+    if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, G.worldFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        // Cleared first although the blit covers it all: the rasteriser then never loads the old frame.
+        glClear(GL_COLOR_BUFFER_BIT);
         glBlitFramebuffer(0, 0, ww, wh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
     }
-    // The UI in reference pixels, y down.
+    // The UI in reference pixels, y down: runs of one kind of quad, each with its own program.
     float ui[16] = {};
     ui[0] = 2 * list.uiScale / width;
     ui[12] = 2 * list.uiOffsetX / width - 1;
@@ -417,9 +457,23 @@ void Renderer::draw(const DrawList& list, int width, int height) {
     ui[13] = 1 - 2 * list.uiOffsetY / height;
     ui[10] = 1;
     ui[15] = 1;
-    glUseProgram(G.uiProgram);
-    glUniformMatrix4fv(G.uUiViewProj, 1, GL_FALSE, ui);
-    drawRange(worldEnd, total);
+    auto kindOf = [](uint8_t mode) {
+        if ((mode & 7) == kDrawFont) return Gpu::kFont;
+        return (mode & kDrawSmooth) ? Gpu::kSmooth : Gpu::kImage;
+    };
+    int current = -1;
+    for (size_t q = worldEnd / 4; q < total / 4;) {
+        const int kind = kindOf(G.modes[q]);
+        size_t end = q + 1;
+        while (end < total / 4 && kindOf(G.modes[end]) == kind) ++end;
+        if (kind != current) {
+            glUseProgram(G.uiPrograms[kind]);
+            glUniformMatrix4fv(G.uUiViewProj[kind], 1, GL_FALSE, ui);
+            current = kind;
+        }
+        drawRange(q * 4, end * 4);
+        q = end;
+    }
 }
 
 }  // namespace dusk::desktop

@@ -2,28 +2,23 @@
 
 namespace dusk::desktop::shaders {
 
-const char* const kQuadVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aRect;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec3 aLight;
-layout(location = 5) in float aMode;
-uniform mat4 uViewProj;
+#define DUSK_QUAD_INPUTS                     \
+    "layout(location = 0) in vec3 aPos;\n"   \
+    "layout(location = 1) in vec2 aUv;\n"    \
+    "layout(location = 2) in vec4 aRect;\n"  \
+    "layout(location = 3) in vec4 aColor;\n" \
+    "layout(location = 4) in vec3 aLight;\n" \
+    "layout(location = 5) in float aMode;\n" \
+    "uniform mat4 uViewProj;\n"
+
+const char* const kOpaqueVertex = DUSK_QUAD_INPUTS R"(
 out vec2 vUv;
-out vec4 vRect;
-out vec4 vColor;
-out vec3 vLight;
-out vec3 vFlags;
-flat out int vMode;
+flat out vec4 vRect;
+out vec3 vTint;
 void main() {
     vUv = aUv;
     vRect = aRect;
-    vColor = aColor;
-    vLight = aLight;
-    vMode = int(aMode + 0.5);
-    int base = vMode & 7;
-    vFlags = vec3((vMode & 8) != 0 ? 1.0 : 0.0, base == 2 ? 1.0 : 0.0, base == 3 ? 1.0 : 0.0);
+    vTint = aColor.rgb * aLight;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -31,76 +26,113 @@ void main() {
 const char* const kOpaqueFragment = R"(
 precision mediump float;
 in vec2 vUv;
-in vec4 vRect;
-in vec4 vColor;
-in vec3 vLight;
-in vec3 vFlags;  // tiled, silhouette, additive
+flat in vec4 vRect;
+in vec3 vTint;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    vec2 uv = mix(vUv, vRect.xy + fract(vUv) * vRect.zw, vFlags.x);
-    fragColor = vec4(texture(uAtlas, uv).rgb * vColor.rgb * vLight, 1.0);
+    fragColor = vec4(texture(uAtlas, vRect.xy + fract(vUv) * vRect.zw).rgb * vTint, 1.0);
+}
+)";
+
+const char* const kWorldVertex = DUSK_QUAD_INPUTS R"(
+out vec2 vUv;
+flat out vec4 vRect;
+out vec4 vTint;  // colour times light; an outline's plain colour
+flat out vec3 vFlags;  // tiled, silhouette, additive
+void main() {
+    int mode = int(aMode + 0.5);
+    int base = mode & 7;
+    vFlags = vec3((mode & 8) != 0 ? 1.0 : 0.0, base == 2 ? 1.0 : 0.0, base == 3 ? 1.0 : 0.0);
+    vUv = aUv;
+    vRect = aRect;
+    vTint = vec4(base == 2 ? aColor.rgb : aColor.rgb * aLight, aColor.a);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 const char* const kWorldFragment = R"(
 precision mediump float;
 in vec2 vUv;
-in vec4 vRect;
-in vec4 vColor;
-in vec3 vLight;
-in vec3 vFlags;  // tiled, silhouette, additive
+flat in vec4 vRect;
+in vec4 vTint;
+flat in vec3 vFlags;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
     vec2 uv = mix(vUv, vRect.xy + fract(vUv) * vRect.zw, vFlags.x);
     vec4 tex = texture(uAtlas, uv);
-    float a = tex.a * vColor.a;
-    if (a < 0.004) discard;
-    vec3 rgb = mix(tex.rgb * vColor.rgb * vLight, vColor.rgb, vFlags.y);
+    float a = tex.a * vTint.a;
+    vec3 rgb = mix(tex.rgb, vec3(1.0), vFlags.y) * vTint.rgb;
     fragColor = vec4(rgb * a, a * (1.0 - vFlags.z));
 }
 )";
 
-const char* const kUiFragment = R"(
+const char* const kUiVertex = DUSK_QUAD_INPUTS R"(
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// No discard below: with premultiplied colour a transparent fragment blends to nothing.
+const char* const kUiImageFragment = R"(
 precision mediump float;
 in vec2 vUv;
-in vec4 vRect;
 in vec4 vColor;
-in vec3 vLight;
-in vec3 vFlags;
-flat in int vMode;
 uniform sampler2D uAtlas;
-uniform sampler2D uSmooth;
-uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-    int base = vMode & 7;
-    vec4 tex;
-    if (base == 4) tex = vec4(1.0, 1.0, 1.0, texture(uFont, vUv).r);
-    else if ((vMode & 16) != 0) tex = texture(uSmooth, vUv);
-    else tex = texture(uAtlas, vUv);
-    vec4 c = tex * vColor;
-    if (c.a < 0.004) discard;
+    vec4 c = texture(uAtlas, vUv) * vColor;
     fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";
 
-const char* const kScreenVertex = R"(
+const char* const kUiSmoothFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSmooth;
+out vec4 fragColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec4 c = texture(uSmooth, vUv) * vColor;
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+const char* const kUiFontFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    float a = texture(uFont, vUv).r * vColor.a;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+const char* const kVignetteVertex = R"(
+layout(location = 0) in vec2 aPos;  // normalised device coordinates
+uniform float uVignette;            // strength
+out vec3 vShade;
+void main() {
+    vec2 q = aPos * 0.5 * vec2(1.0, 0.85);
+    vShade = vec3(1.0 - uVignette * smoothstep(0.2, 0.75, length(q)));
+    gl_Position = vec4(aPos, 0.0, 1.0);
 }
 )";
 
 const char* const kVignetteFragment = R"(
 precision mediump float;
-uniform vec4 uVignette;  // 1/width, 1/height, strength
+in vec3 vShade;
 out vec4 fragColor;
-void main() {
-    vec2 q = (gl_FragCoord.xy * uVignette.xy - 0.5) * vec2(1.0, 0.85);
-    fragColor = vec4(vec3(1.0 - uVignette.z * smoothstep(0.2, 0.75, length(q))), 1.0);
-}
+void main() { fragColor = vec4(vShade, 1.0); }
 )";
+
+#undef DUSK_QUAD_INPUTS
 
 }  // namespace dusk::desktop::shaders

@@ -161,6 +161,14 @@ private:
     void emitLine(const LineDrawer& ld);
     std::vector<const DrawLight*> nearScratch_;
     std::vector<Vec3> litScratch_;
+    // Flat opaque floors seen from above, as rectangles on the ground: a cell of a lower floor wholly
+    // inside a higher one is hidden and left out.
+    struct Floor {
+        float x0, z0, x1, z1, y;
+    };
+    std::vector<Floor> floors_;
+    std::vector<const Floor*> coverScratch_;
+    static bool floorOf(const MeshRenderer& mr, Floor& out);
     // UI.
     void uiQuad(float x, float y, float w, float h, Vec2 uv0, Vec2 uv1, const Sprite* s, Color c, uint8_t mode);
     void uiSolid(float x, float y, float w, float h, Color c);
@@ -168,7 +176,12 @@ private:
     void uiShape(const Sprite* s, float cx, float cy, float radius, Color c);
     void uiString(std::string_view s, float x, float baseline, float size, Color c);
     void uiCentered(std::string_view s, float cx, float cy, float size, Color c);
+    // A glyph `size` tall; the wide keys (Space, Shift) are wider, so their labels read.
     void uiGlyph(int n, float x, float top, float size, Color c);
+    static float glyphWidth(int n, float size) { return n == 6 || n == 7 ? size * 1.9f : size; }
+    // A glyph's height beside text of `size`: the line's, but never under 20 UI pixels (a key
+    // cap's letter reads at 720p from there).
+    float glyphSize(float size) const { return std::max(20.0f, font_.lineHeight(size) * 0.95f); }
     void uiText(const Text& t, const UIRect& r);
     void uiImage(const Image& img, const UIRect& r, Color tint);
     void uiObject(GameObject* o);

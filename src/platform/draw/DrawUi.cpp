@@ -19,9 +19,10 @@ bool DrawListBuilder::loadFont(const std::string& ttf, std::string& error) {
 }
 
 void DrawListBuilder::uiTransform(int width, int height, float& scale, float& ox, float& oy) {
-    scale = std::min(width / 1280.0f, height / 720.0f);
-    ox = (width - 1280.0f * scale) / 2;
-    oy = (height - 720.0f * scale) / 2;
+    // The canvas fills the window (UI elements keep to their anchors), so no offset.
+    scale = uiScreenMap(width, height).scale;
+    ox = 0;
+    oy = 0;
 }
 
 std::vector<DrawOverlay> DrawListBuilder::adOverlays() {
@@ -55,12 +56,23 @@ void DrawListBuilder::buildUi(Engine& e, int width, int height, const std::vecto
     out.uiScale = s;
     out.uiOffsetX = ox;
     out.uiOffsetY = oy;
+    const UiScreenMap screen = uiScreenMap(width, height);
+    UISystem::setCanvasSize({screen.canvasWidth, screen.canvasHeight});
     std::vector<Canvas*> canvases = e.registry<Canvas>().snapshot();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases)
         if (c->isActiveAndEnabled()) uiObject(c->gameObject());
-    for (const DrawOverlay& ov : adOverlays()) {
+    for (DrawOverlay ov : adOverlays()) {
+        // Laid out on the reference screen: a full-screen one covers the canvas, others keep to the middle.
+        const float growX = screen.canvasWidth - kUiReferenceWidth, growY = screen.canvasHeight - kUiReferenceHeight;
+        if (ov.width >= kUiReferenceWidth && ov.height >= kUiReferenceHeight) {
+            ov.width += growX;
+            ov.height += growY;
+        } else {
+            ov.x += growX / 2;
+            ov.y += growY / 2;
+        }
         uiSolid(ov.x, ov.y, ov.width, ov.height, ov.background);
         uiFrame(ov.x, ov.y, ov.width, ov.height, 2, {1, 1, 1, 0.8f});
         Text label;
@@ -149,11 +161,12 @@ void DrawListBuilder::uiGlyph(int n, float x, float top, float size, Color c) {
                                        {0.3f, 0.5f, 0.9f, 1},
                                        {0.9f, 0.8f, 0.3f, 1},
                                        {0.6f, 0.6f, 0.65f, 1}};
-    const float cx = x + size / 2, cy = top + size / 2;
+    const float w = glyphWidth(n, size);
+    const float cx = x + w / 2, cy = top + size / 2;
     if (n >= 0 && n < 8) {
-        uiSolid(x + 1, top + 1, size - 2, size - 2, Color{0.12f, 0.11f, 0.10f, 0.9f * c.a});
-        uiSolid(x + 2, top + 2, size - 4, size - 6, Color{0.88f, 0.85f, 0.78f, c.a});
-        const float fs = n >= 6 ? size * 0.36f : size * 0.62f;
+        uiSolid(x + 1, top + 1, w - 2, size - 2, Color{0.12f, 0.11f, 0.10f, 0.9f * c.a});
+        uiSolid(x + 2, top + 2, w - 4, size - 6, Color{0.88f, 0.85f, 0.78f, c.a});
+        const float fs = n >= 6 ? size * 0.5f : size * 0.62f;
         uiCentered(kKeys[n], cx, cy - size * 0.05f, fs, Color{0.15f, 0.13f, 0.12f, c.a});
     } else if (n >= 8 && n <= 12) {
         uiShape(DrawShapes::round(), cx, cy, size * 0.48f, Color{0.12f, 0.12f, 0.14f, 0.95f * c.a});
@@ -187,8 +200,9 @@ void DrawListBuilder::uiText(const Text& t, const UIRect& r) {
         }
         std::vector<Piece> pieces;
         if (span.kind == RichSpan::Kind::Sprite) {
-            const float gs = font_.lineHeight(span.size) * 0.95f;
-            pieces.push_back({"", span.sprite, span.color, span.size, gs, false});
+            const float gs = glyphSize(span.size);
+            const bool art = Assets::find<Sprite>("glyph" + std::to_string(span.sprite)) != nullptr;
+            pieces.push_back({"", span.sprite, span.color, span.size, art ? gs : glyphWidth(span.sprite, gs), false});
         } else {
             size_t i = 0;
             const std::string& s = span.text;
@@ -235,9 +249,10 @@ void DrawListBuilder::uiText(const Text& t, const UIRect& r) {
             x = r.x + r.width - widths[li];
         const float baseline = y + heights[li] * 0.8f;
         for (auto& p : lines[li]) {
-            if (p.sprite >= 0)
-                uiGlyph(p.sprite, x, y + (heights[li] - p.width) / 2, p.width, p.color);
-            else if (!p.space) {
+            if (p.sprite >= 0) {
+                const float gs = glyphSize(p.size);
+                uiGlyph(p.sprite, x, y + (heights[li] - gs) / 2, gs, p.color);
+            } else if (!p.space) {
                 // A dark edge keeps text readable over the night scene.
                 const Color shadowC{0, 0, 0, p.color.a * 0.6f};
                 uiString(p.text, x + 1.5f, baseline + 1.5f, p.size, shadowC);

@@ -141,6 +141,9 @@ void DrawListBuilder::gatherLights(Engine& e) {
     out_->ambient = RenderSettings::ambientLight();
     for (Light* l : e.registry<Light>().snapshot()) {
         if (!l->isActiveAndEnabled() || l->range <= 0 || l->intensity <= 0) continue;
+        // A light whose reach the view does not see lights nothing on screen; left out, it also cuts no
+        // cells into the big floors it touches far off screen.
+        if (!out_->view.sees(l->gameObject()->position(), l->range)) continue;
         lights.push_back(
             {l->gameObject()->position(), l->range, Vec3{l->color.r, l->color.g, l->color.b} * l->intensity});
     }
@@ -224,8 +227,16 @@ void DrawListBuilder::buildWorld(Engine& e, int width, int height, DrawList& out
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
-    // Opaque ground keeps registration order: coplanar pieces (paths on grass) resolve as the scene lists them.
+    // Opaque pieces from the highest down, so a floor under the tiles fails the depth test instead of being
+    // shaded and then covered; pieces at one height keep the scene's order, which decides coplanar overlaps.
+    std::stable_sort(ground.begin(), ground.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.source->gameObject()->position().y > b.source->gameObject()->position().y;
+    });
 
+    floors_.clear();
+    for (const DrawItem& it : ground)
+        if (Floor f; floorOf(*static_cast<const MeshRenderer*>(it.source), f) && f.y < view.position.y)
+            floors_.push_back(f);
     for (const DrawItem& it : ground) {
         out.items.push_back(it);
         emitMesh(*static_cast<const MeshRenderer*>(it.source), out.opaque);
@@ -307,6 +318,20 @@ void DrawListBuilder::emitShadow(const SpriteRenderer& sr) {
     out_->world.push_back(flatQuad(p, DrawShapes::shadow(), {0.01f, 0.01f, 0.03f, 0.7f * sr.color.a}, kDrawUnlit));
 }
 
+bool DrawListBuilder::floorOf(const MeshRenderer& mr, Floor& out) {
+    if (mr.size.y > 1e-4f) return false;
+    const GameObject* o = mr.gameObject();
+    const Mat3 m = o->worldMatrix();
+    // Lying flat and square to the axes (scaled, perhaps, but not turned).
+    const Vec3 ax = m * Vec3{1, 0, 0}, az = m * Vec3{0, 0, 1};
+    if (std::fabs(ax.y) > 1e-4f || std::fabs(ax.z) > 1e-4f || std::fabs(az.x) > 1e-4f || std::fabs(az.y) > 1e-4f)
+        return false;
+    const Vec3 c = o->position();
+    const float hx = std::fabs(ax.x) * mr.size.x * 0.5f, hz = std::fabs(az.z) * mr.size.z * 0.5f;
+    out = {c.x - hx, c.z - hz, c.x + hx, c.z + hz, c.y};
+    return true;
+}
+
 void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to) {
     const Material* mat = mr.material;
     const Sprite* tex = mat && mat->texture ? mat->texture : DrawShapes::white();
@@ -369,6 +394,23 @@ void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to
         for (size_t j = 0; j <= ny; ++j)
             for (size_t i = 0; i <= nx; ++i)
                 litScratch_[j * (nx + 1) + i] = lightAt(pa + ex * us[i] + ey * vs[j], &nearScratch_);
+        // The higher floors that may hide parts of this one (opaque only, seen from above).
+        coverScratch_.clear();
+        const bool opaque = &to == &out_->opaque;
+        if (opaque && std::fabs(ex.y) < 1e-4f && std::fabs(ey.y) < 1e-4f && nx * ny > 1) {
+            const float fx0 = std::min(pa.x, pa.x + ex.x + ey.x), fx1 = std::max(pa.x, pa.x + ex.x + ey.x);
+            const float fz0 = std::min(pa.z, pa.z + ex.z + ey.z), fz1 = std::max(pa.z, pa.z + ex.z + ey.z);
+            for (const Floor& f : floors_)
+                if (f.y > pa.y + 1e-4f && f.x1 > fx0 && f.x0 < fx1 && f.z1 > fz0 && f.z0 < fz1)
+                    coverScratch_.push_back(&f);
+        }
+        auto hidden = [&](Vec3 a, Vec3 b) {
+            const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), z0 = std::min(a.z, b.z),
+                        z1 = std::max(a.z, b.z);
+            for (const Floor* f : coverScratch_)
+                if (f->x0 <= x0 && f->x1 >= x1 && f->z0 <= z0 && f->z1 >= z1) return true;
+            return false;
+        };
         DrawQuad q;
         q.color = col;
         q.sprite = tex;
@@ -376,6 +418,7 @@ void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to
         for (size_t j = 0; j < ny; ++j)
             for (size_t i = 0; i < nx; ++i) {
                 const float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+                if (!coverScratch_.empty() && hidden(pa + ex * u0 + ey * v0, pa + ex * u1 + ey * v1)) continue;
                 q.v[0] = {pa + ex * u0 + ey * v0, {ou + su * u0, ov + sv * (1 - v0)}, litScratch_[j * (nx + 1) + i]};
                 q.v[1] = {
                     pa + ex * u1 + ey * v0, {ou + su * u1, ov + sv * (1 - v0)}, litScratch_[j * (nx + 1) + i + 1]};
@@ -403,6 +446,8 @@ void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to
 
 void DrawListBuilder::emitParticles(const ParticleEffect& pe) {
     const DrawView& view = out_->view;
+    // A picture of its own is lit like the world unless it glows; the soft disc always glows.
+    const bool lit = pe.sprite && !pe.glow;
     for (const ParticleEffect::Particle& p : pe.particles()) {
         const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1;
         // Fade in quickly, out slowly.
@@ -412,7 +457,12 @@ void DrawListBuilder::emitParticles(const ParticleEffect& pe) {
         const float s = p.size * 0.5f;
         const Vec3 r = view.right * s, u = view.up * s;
         const Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        out_->world.push_back(flatQuad(q, DrawShapes::particle(), c, kDrawAdditive));
+        DrawQuad quad = flatQuad(q, pe.sprite ? pe.sprite : DrawShapes::particle(), c, lit ? kDrawLit : kDrawAdditive);
+        if (lit) {
+            const Vec3 light = lightAt(p.position);
+            for (auto& v : quad.v) v.light = light;
+        }
+        out_->world.push_back(quad);
     }
 }
 

@@ -149,6 +149,8 @@ void ParticleEffect::reflect(FieldVisitor& v) {
     v("playOnAwake", playOnAwake);
     v("loop", loop);
     v("duration", duration);
+    v("sprite", sprite);
+    v("glow", glow);
     v.operation("play", [this] { play(); });
     v.operation("stop", [this] { stop(); });
 }

@@ -85,6 +85,10 @@ public:
     bool playOnAwake = true;
     bool loop = true;
     float duration = 1;  // emission length of a non-looping effect
+    // The particle's picture, tinted by its colour and lit like the world (a soft
+    // glowing disc when empty); `glow` adds it to what is behind, unlit (sparks, coins).
+    const Sprite* sprite = nullptr;
+    bool glow = false;
 
     void play();
     // Emission stops; live particles fade out by themselves unless `clear`.

@@ -70,26 +70,58 @@ bool invokeBinding(std::string_view binding, const OperationArg& eventArg) {
 
 // ---------------------------------------------------------------- layout pieces
 
+UiScreenMap uiScreenMap(int width, int height) {
+    UiScreenMap m;
+    if (width <= 0 || height <= 0) return m;
+    m.scale = std::min(width / kUiReferenceWidth, height / kUiReferenceHeight);
+    m.canvasWidth = width / m.scale;
+    m.canvasHeight = height / m.scale;
+    return m;
+}
+
+namespace {
+// How far the canvas outgrows the reference screen, in UI pixels.
+Vec2 canvasGrowth() {
+    const Vec2 c = UISystem::canvasSize();
+    return {c.x - kUiReferenceWidth, c.y - kUiReferenceHeight};
+}
+Vec2 anchorOf(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* r = o->getComponent<RectTransform>(); r && r->anchor.x >= 0 && r->anchor.y >= 0) return r->anchor;
+    return {0.5f, 0.5f};
+}
+}  // namespace
+
+Vec2 RectTransform::resolvedAnchor() const { return anchorOf(gameObject()); }
+
 UIRect RectTransform::rect() const {
     const GameObject* o = gameObject();
     if (!o) return {};
     const Vec3 p = o->position();
     const Vec3 s = o->lossyScale();
     const float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
-    return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
+    const Vec2 grow = canvasGrowth();
+    if (grow.x == 0 && grow.y == 0) return {p.x - w * pivot.x, p.y - h * pivot.y, w, h};
+    // The whole reference screen stands for the whole screen.
+    if (std::fabs(w - kUiReferenceWidth) < 0.5f && std::fabs(h - kUiReferenceHeight) < 0.5f)
+        return {p.x - w * pivot.x, p.y - h * pivot.y, w + grow.x, h + grow.y};
+    const Vec2 a = anchorOf(o);
+    return {p.x - w * pivot.x + a.x * grow.x, p.y - h * pivot.y + a.y * grow.y, w, h};
 }
 
 UIRect RectTransform::rectOf(const GameObject* o) {
     if (!o) return {};
     if (auto* r = o->getComponent<RectTransform>()) return r->rect();
     const Vec3 p = o->position();
-    return {p.x, p.y, 0, 0};
+    const Vec2 a = anchorOf(o), grow = canvasGrowth();
+    return {p.x + a.x * grow.x, p.y + a.y * grow.y, 0, 0};
 }
 
 void RectTransform::reflect(FieldVisitor& v) {
     Component::reflect(v);
     v("size", size);
     v("pivot", pivot);
+    v("anchor", anchor);
 }
 
 void Canvas::reflect(FieldVisitor& v) {
@@ -351,6 +383,15 @@ void Dropdown::reflect(FieldVisitor& v) {
 // ---------------------------------------------------------------- system
 
 UISystem* UISystem::get() { return Engine::exists() ? Engine::current().system<UISystem>() : nullptr; }
+
+Vec2 UISystem::canvasSize() {
+    UISystem* ui = get();
+    return ui ? ui->canvas_ : Vec2{kUiReferenceWidth, kUiReferenceHeight};
+}
+
+void UISystem::setCanvasSize(Vec2 size) {
+    if (UISystem* ui = get()) ui->canvas_ = {std::max(kUiReferenceWidth, size.x), std::max(kUiReferenceHeight, size.y)};
+}
 
 GameObject* UISystem::selected() {
     UISystem* ui = get();

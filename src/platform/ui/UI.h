@@ -7,6 +7,15 @@
 // (x, y) in reference UI pixels, 1280 x 720, origin top-left, y down (the
 // same space as InputState::pointerPosition), sized by its RectTransform.
 //
+// Other screen shapes: the UI canvas keeps the reference scale that fits the
+// screen and grows the other way (1280 x 960 at 4:3, 1600 x 720 at 20:9), so it
+// always reaches the screen's edges. Each element keeps its distance to the
+// point of the reference screen its anchor names: (0, 0) the top-left corner,
+// (1, 1) the bottom-right, (0.5, 1) the middle of the bottom edge; an element
+// without an anchor of its own takes its parent element's, and the top one the
+// centre. An element the size of the whole reference screen covers the whole
+// canvas (veils, fades, full-screen panels). Headless the canvas is the reference.
+//
 // The UI runs in the late phase and keeps real time, so it works while the
 // game is paused (pause menu). Image cross-fades follow scaled time unless
 // asked otherwise: a fade that belongs to a scene's story freezes with pause.
@@ -74,10 +83,26 @@ void UIEvent<Args...>::invoke(Args... args) const {
     for (auto& b : bs) invokeBinding(b, arg);
 }
 
+// The reference screen the scenes are laid out on.
+constexpr float kUiReferenceWidth = 1280, kUiReferenceHeight = 720;
+
+// How a screen of width x height pixels shows the UI: pixels per UI pixel and the
+// canvas size in UI pixels (at least the reference in both directions).
+struct UiScreenMap {
+    float scale = 1, canvasWidth = kUiReferenceWidth, canvasHeight = kUiReferenceHeight;
+};
+UiScreenMap uiScreenMap(int width, int height);
+
 class RectTransform : public Component {
 public:
     Vec2 size{100, 30};
     Vec2 pivot{0.5f, 0.5f};  // where the object's position sits in the rectangle
+    // Which point of the screen the element keeps its distance to, 0..1 each way;
+    // negative: the parent element's (the centre at the top).
+    Vec2 anchor{-1, -1};
+
+    // The anchor in force: this one's, else the nearest parent element's, else the centre.
+    Vec2 resolvedAnchor() const;
 
     // The rectangle in UI pixels.
     UIRect rect() const;
@@ -288,6 +313,10 @@ class UISystem : public System {
 public:
     // Through the current engine.
     static UISystem* get();
+    // The canvas in UI pixels (the screen's shape at the reference scale; the
+    // reference itself headless). The window sets it from its size each frame.
+    static Vec2 canvasSize();
+    static void setCanvasSize(Vec2 size);
     static GameObject* selected();
     // Focuses the object (null clears); the previous one gets onDeselect, the new one onSelect.
     static void setSelected(GameObject* object);
@@ -323,6 +352,7 @@ private:
     void navigate(Engine& e);
     void submitSelected();
     Ref<GameObject> selected_;
+    Vec2 canvas_{kUiReferenceWidth, kUiReferenceHeight};
     long selectedFrame_ = -1;
     Ref<Selectable> hovered_;
     std::vector<Vec2> pendingClicks_;

@@ -275,6 +275,8 @@ void Browser::poll(Engine& e, InputState& input) {
     desktop::Renderer::uiTransform(width_, height_, s, ox, oy);
     auto toUi = [&](Vec2 p) { return Vec2{(p.x - ox) / s, (p.y - oy) / s}; };
     bool anyInput = false;
+    touch_.setLayout(input.touchLayout);
+    WindowState::setWindowSize(width_, height_);
     std::vector<Event> events;
     events.swap(events_);
     for (const Event& ev : events) {
@@ -291,15 +293,23 @@ void Browser::poll(Engine& e, InputState& input) {
                     mouse_ = p;
                 else
                     touch_.setVisible(true);  // a touch screen: show the controls from now on
-                if (!touch_.pointerDown(ev.id, p)) UISystem::pointerClick(toUi(p));
+                if (!touch_.pointerDown(ev.id, p)) {
+                    UISystem::pointerClick(toUi(p));
+                    // The UI's pointer while it stays down (drags on the touch layout page).
+                    if (uiPointer_ == kNoPointer) {
+                        uiPointer_ = ev.id;
+                        mouse_ = p;
+                    }
+                }
                 applyTouch(input);  // a tap released before the frame still counts as a press
                 break;
             case Event::Kind::PointerMove:
-                if (mouse) mouse_ = p;
+                if (mouse || ev.id == uiPointer_) mouse_ = p;
                 if (!mouse || touch_.owns(ev.id)) touch_.pointerMove(ev.id, p);
                 break;
             case Event::Kind::PointerUp:
                 touch_.pointerUp(ev.id);
+                if (ev.id == uiPointer_) uiPointer_ = kNoPointer;
                 applyTouch(input);
                 break;
             case Event::Kind::Wheel:
@@ -312,6 +322,7 @@ void Browser::poll(Engine& e, InputState& input) {
                 // Keys and fingers held while the page loses focus would otherwise stay down.
                 feed_.releaseKeyboard(input);
                 touch_.releaseAll();
+                uiPointer_ = kNoPointer;  // so is a drag on the UI
                 applyTouch(input);
                 WindowState::reportBackgrounded();
                 break;
@@ -320,6 +331,7 @@ void Browser::poll(Engine& e, InputState& input) {
     pads_->sample(input);
     applyTouch(input);
     input.pointerPosition = toUi(mouse_);
+    input.pointerHeld = uiPointer_ != kNoPointer;
     if (anyInput) {
         if (AdSdk* ads = e.system<AdSdk>()) ads->notifyInput();
     }

@@ -83,6 +83,8 @@ private:
     std::function<void()> onHidden_;
     int appliedVisible_ = -1;
     Vec2 mouse_{};
+    static constexpr long long kNoPointer = -2;  // desktop::TouchControls::kMouse is -1
+    long long uiPointer_ = kNoPointer;           // the mouse or finger the UI follows while down
 };
 
 }  // namespace dusk::web

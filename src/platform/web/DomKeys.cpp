@@ -1,14 +1,16 @@
 #include "platform/web/DomKeys.h"
 
 #include <algorithm>
-#include <string>
 
 namespace dusk::web {
 
 Key keyFromDomCode(std::string_view code) {
     // Letters, digits and function keys carry the game's own name after a prefix.
-    if (code.size() == 4 && code.starts_with("Key")) return keyFromName(code.substr(3));
-    if (code.size() == 6 && code.starts_with("Digit")) return keyFromName("Num" + std::string(code.substr(5)));
+    // The browser's codes are case-sensitive ("KeyW"), unlike the game's key names.
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (code[3] - 'A'));
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (code[5] - '0'));
     if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
         const Key k = keyFromName(code);
         return k >= Key::F1 && k <= Key::F12 ? k : Key::Unknown;
