@@ -107,7 +107,9 @@ TEST(UiScale, TheCanvasFillsTheWindowAtTheReferenceScaleThatFits) {
         {2560, 720, 1, 2560, 720},
         {640, 360, 0.5f, 1280, 720},
         {1024, 768, 0.8f, 1280, 960},
-        {390, 844, 390 / 1280.0f, 1280, 844 * 1280 / 390.0f},
+        // Upright: the short side shows the reference's short side, so the UI stays readable.
+        {390, 844, 390 / 720.0f, 720, 844 * 720 / 390.0f},
+        {720, 1280, 1, 720, 1280},
     };
     for (const auto& c : cases) {
         float s, ox, oy;
