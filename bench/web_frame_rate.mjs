@@ -1,9 +1,12 @@
 // Frames per second of the browser build in headless Chromium at a phone's
 // viewport (390x844), in the main menu and on the farm after walking out of
 // the cabin. Beside each figure, a bare page's requestAnimationFrame rate in the
-// same browser: the most that browser gives any page here.
+// same browser: the most that browser gives any page here. The load average is printed
+// too: SwiftShader draws on the CPU, so a busy machine lowers every figure.
 //   node bench/web_frame_rate.mjs [seconds=10] [deviceScaleFactor=2] [page pixel-ratio cap]
 // (make web first; tests/web/node_modules comes from scripts/setup.)
+import fs from 'node:fs';
+
 import { launchBrowser, openPhone, phone, serveBuild } from '../tests/web/support.mjs';
 
 const seconds = Number(process.argv[2] || 10);
@@ -50,17 +53,20 @@ async function measure(game, label) {
   }, seconds * 1000);
   const game_fps = r.gameFrames / r.span;
   console.log(
-    `${label.padEnd(28)} ${r.fps.toFixed(1).padStart(5)} fps (page frames), game ${game_fps.toFixed(1)} fps; ` +
+    `${label.padEnd(24)} ${r.fps.toFixed(1).padStart(5)} fps (page frames), game ${game_fps.toFixed(1)} fps; ` +
       `frame interval p50 ${r.p50.toFixed(1)} ms, p99 ${r.p99.toFixed(1)} ms; ` +
-      `per game frame: update ${r.update.toFixed(1)} ms, render calls ${r.render.toFixed(1)} ms; ` +
-      `${r.quads} quads in ${r.drawCalls} draws`);
+      (r.gameFrames > 0
+        ? `per game frame: update ${r.update.toFixed(1)} ms, render calls ${r.render.toFixed(1)} ms; ` +
+          `${r.quads} quads in ${r.drawCalls} draws`
+        : 'no game on this page'));
   return r;
 }
 
 const server = await serveBuild();
 const browser = await launchBrowser();
 try {
-  console.log(`viewport ${phone.width}x${phone.height}, device scale ${scale}, ${seconds} s each`);
+  const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+  console.log(`viewport ${phone.width}x${phone.height}, device scale ${scale}, ${seconds} s each, load ${load}`);
   const bare = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: scale });
   const barePage = await bare.newPage();
   await barePage.setContent('<canvas></canvas>');

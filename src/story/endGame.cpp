@@ -43,11 +43,23 @@ Sequence endGame::volumeStepDown() {
 
 void endGame::onTriggerEnter(Collider& other) {
     if (other.gameObject()->tag != "Player") return;
+    // A player already caught does not escape by falling into the boat.
+    if (playerController->isDead) return;
     door->play("boatCloseDoor");
     setShown(blackScreenObj, true);
     setShown(doorCollider, true);
     playerController->playerSurvived();
+    // Aboard, the player is out of every monster's reach for the fade: the door collider would
+    // push them back onto the shore, where a catch would end an escaped run in a death as well.
+    playerController->canMove = false;
+    startSequence(outOfReach(Ref<Collider>(&other)));
     startSequence(leave());
+}
+
+// A frame later, once this contact's other handlers (the boat's axis) have heard of the boarding.
+Sequence endGame::outOfReach(Ref<Collider> body) {
+    co_await nextFrame();
+    if (body) body->setEnabled(false);
 }
 
 Sequence endGame::leave() {

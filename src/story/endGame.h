@@ -27,6 +27,7 @@ public:
 
 private:
     Sequence leave();
+    Sequence outOfReach(Ref<Collider> body);
     Sequence volumeStepDown();
 };
 

@@ -207,6 +207,20 @@ TEST(DrawList, OpaqueMeshesGoUnblendedAndAreCutIntoCellsOnlyWhereALightReaches) 
     EXPECT_LE(smallest, 0.5f + 1e-4f);
 }
 
+TEST(DrawList, AClosedOpaqueBoxLeavesOutTheSidesTurnedAwayFromTheCamera) {
+    DrawRig r;
+    // Below and ahead of the camera: its top and its front face the camera, the back and both sides do not.
+    MeshRenderer* crate = r.mesh("Crate", {0, -3, 4}, {2, 2, 2}, Color::white());
+    r.build();
+    ASSERT_EQ(r.list.opaque.size(), 2u);
+    for (const DrawQuad& q : r.list.opaque) EXPECT_LT(q.v[0].position.z, 5 - 1e-4f) << "no quad on the back face";
+    // See-through, every face shows.
+    r.materials.push_back(std::make_unique<Material>("m_glass", Color{1, 1, 1, 0.5f}, nullptr, true));
+    crate->material = r.materials.back().get();
+    r.build();
+    EXPECT_EQ(r.list.world.size(), 5u);
+}
+
 TEST(DrawList, UiQuadsFollowCanvasOrderAndSkipWhatCannotBeSeen) {
     DrawRig r;
     auto canvas = [&](const std::string& name, int order, Color c) {

@@ -11,6 +11,7 @@
 #define FUZZ_NO_ENTRY
 #include "../../fuzz/ads_fuzz.cpp"
 #include "../../fuzz/anim_fuzz.cpp"
+#include "../../fuzz/bindings_fuzz.cpp"
 #include "../../fuzz/scenelist_fuzz.cpp"
 #include "../../fuzz/script_fuzz.cpp"
 #include "../../fuzz/sound_fuzz.cpp"
@@ -27,8 +28,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"script", checkScriptInput}, {"scenelist", checkSceneListInput}, {"sprite", checkSpriteInput},
-    {"sound", checkSoundInput},   {"anim", checkAnimInput},           {"ads", checkAdsInput},
+    {"script", checkScriptInput},     {"scenelist", checkSceneListInput}, {"sprite", checkSpriteInput},
+    {"sound", checkSoundInput},       {"anim", checkAnimInput},           {"ads", checkAdsInput},
+    {"bindings", checkBindingsInput},
 };
 
 TEST(FuzzReplay, EveryReaderKeepsItsPropertiesOnItsCorpus) {

@@ -240,6 +240,44 @@ TEST(Ending, BoardingStoresTheTotalsFadesTheVolumeAndMovesOnAt385Seconds) {
     EXPECT_FALSE(rig.prefs->hasKey("totalTime"));
 }
 
+TEST(Ending, ABoardedPlayerIsOutOfTheMonstersReachUntilTheCinematic) {
+    ShippedRig rig("Game");
+    rig.find<wakeUpEvent>("WakeUp")->SkipTutorial();
+    auto* pc = rig.find<playerController>("Player");
+    ASSERT_NE(pc, nullptr);
+    GameObject* player = rig.h.engine->find("Player");
+    GameObject* ghoul = rig.h.engine->find("Ghoul");
+    ASSERT_NE(ghoul, nullptr);
+    rig.h.engine->find("Boat/DoorCollider")->setActive(false);  // the engine already repaired
+    player->setPosition({15, 0, -3.45f});
+    rig.h.frames(1);
+    ASSERT_TRUE(rig.prefs->hasKey("totalTime"));
+    const Vec3 aboard = player->position();
+    // The shut door does not push the player back out, and the ghoul right there cannot catch them.
+    ghoul->setPosition(aboard);
+    ghoul->setActive(true);
+    rig.runFor(1.0);
+    EXPECT_NEAR(player->position().z, aboard.z, 1e-4);
+    EXPECT_FALSE(pc->isDead);
+    EXPECT_FALSE(pc->canMove);
+    while (rig.scene() == "Game" && rig.h.now() < 10) rig.h.frames(1);
+    EXPECT_EQ(rig.scene(), "FinalCinematic");
+}
+
+TEST(Ending, APlayerCaughtBeforeBoardingDoesNotEscape) {
+    ShippedRig rig("Game");
+    rig.find<wakeUpEvent>("WakeUp")->SkipTutorial();
+    auto* pc = rig.find<playerController>("Player");
+    ASSERT_NE(pc, nullptr);
+    rig.h.engine->find("Boat/DoorCollider")->setActive(false);
+    pc->isDead = true;  // caught a moment ago, still sliding
+    rig.h.engine->find("Player")->setPosition({15, 0, -3.45f});
+    rig.runFor(5.0);
+    EXPECT_FALSE(rig.prefs->hasKey("totalTime"));
+    EXPECT_FALSE(rig.h.engine->find("Boat/DoorCollider")->activeSelf());
+    EXPECT_EQ(rig.scene(), "Game");
+}
+
 TEST(FinalCinematic, ShowsTheStoredTotalsThenForgetsThemAndLeadsBackToTheMenu) {
     ShippedRig rig("FinalCinematic", [](Prefs& p) {
         p.setString("totalMoney", "315");

@@ -343,9 +343,19 @@ void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to
     // Texture repeats once per texture's world size.
     const Vec2 texWorld = tex->worldSize();
     std::vector<float> us, vs;
-    auto face = [&](Vec3 a, Vec3 b, Vec3 d, float wu, float hv) {
+    // A closed opaque box seen from above its base: a side turned away from the camera is hidden behind
+    // the rest of the box, so it is not drawn at all.
+    const bool closedBox = mr.size.y > 1e-4f && mr.size.z > 1e-4f && &to == &out_->opaque &&
+                           out_->view.position.y > (c + m * Vec3{0, -h.y, 0}).y;
+    auto face = [&](Vec3 a, Vec3 b, Vec3 d, float wu, float hv, bool side = false) {
         const Vec3 pa = c + m * a, pb = c + m * b, pd = c + m * d;
         const Vec3 ex = pb - pa, ey = pd - pa;
+        if (side && closedBox) {
+            const Vec3 mid = pa + (ex + ey) * 0.5f;
+            Vec3 n = ex.cross(ey);
+            if (n.dot(mid - c) < 0) n = n * -1.0f;
+            if (n.dot(out_->view.position - mid) <= 0) return;
+        }
         const float lx = ex.length(), ly = ey.length();
         lightsNear(pa + (ex + ey) * 0.5f, (ex + ey).length() * 0.5f, nearScratch_);
         // Where on the face the lights reach, in face coordinates 0..1; cut finely only there.
@@ -435,11 +445,11 @@ void DrawListBuilder::emitMesh(const MeshRenderer& mr, std::vector<DrawQuad>& to
     if (!flatZ) face({-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, h.z}, mr.size.x, mr.size.z);
     if (!flatY) {
         // Front (towards the camera), then the sides and back for boxes.
-        face({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, mr.size.x, mr.size.y);
+        face({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, mr.size.x, mr.size.y, true);
         if (!flatZ) {
-            face({h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, h.y, h.z}, mr.size.x, mr.size.y);
-            face({-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, h.z}, mr.size.z, mr.size.y);
-            face({h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, -h.z}, mr.size.z, mr.size.y);
+            face({h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, h.y, h.z}, mr.size.x, mr.size.y, true);
+            face({-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, h.z}, mr.size.z, mr.size.y, true);
+            face({h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {h.x, h.y, -h.z}, mr.size.z, mr.size.y, true);
         }
     }
 }
