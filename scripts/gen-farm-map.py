@@ -281,7 +281,7 @@ def build():
 
 
 # Obstacles inside the areas, by area: rocks and trees along the sides and back (never on the south
-# edge, where a tree would stand between the camera and the player), and a low fence behind the plots.
+# edge, where a tree would stand between the camera and the player), and a low fence beyond the plots.
 AREA_ROCKS = {1: [(-20.6, -11.0), (-10.6, -16.5), (-19.5, -20.6), (-13.0, -20.9)],
               2: [(3.8, -11.2), (-8.4, -19.8), (4.5, -20.5), (0.5, -17.8)],
               3: [(-30.8, 3.0), (-30.5, 16.8), (-24.0, 2.6), (-20.2, 17.3)],
@@ -290,7 +290,7 @@ AREA_TREES = {1: [(-21.0, -14.0), (-10.4, -13.6)],
               2: [(4.8, -13.0), (-8.7, -16.0)],
               3: [(-31.0, 12.5), (-26.0, 17.6), (-31.2, 6.0)],
               4: [(35.0, 11.0), (31.5, 17.6), (35.2, 5.0)]}
-# (x0, x1, z): behind each row of plots, a hand's breadth north of it.
+# (x0, x1, z): a low fence along each row of plots, on a side the paths do not come from.
 AREA_FENCES = {1: (-17.5, -11.5, -17.4), 2: (-7.5, -1.5, -17.4), 3: (-29.5, -23.5, 10.3), 4: (25.1, 31.1, 10.9)}
 
 
@@ -403,7 +403,7 @@ def main():
             {"type": "MeshRenderer", "fields": {"material": "path", "size": r3([sx, 0, sz]), "sortingOrder": 1}}]})
     # Lantern posts by the gates and in the areas; the shop's lantern purchase lights them with the others.
     posts = [(-14.5, -8.2), (-4.5, -8.2), (-16.3, 8.5), (19.7, 9.7), (19.3, -3.4), (-15.8, -3.4),
-             (-14.5, -14.2), (-4.5, -14.2), (-22.2, 8.5), (26.2, 10.2)]
+             (-18.4, -13.0), (-8.4, -13.0), (-22.2, 8.5), (26.2, 10.2)]
     lanterns = next(o for o in objs if o["name"] == "FarmLanterns")
     base = [c for c in lanterns["children"] if c["name"] in ("Post1", "Post2", "Post3")]
     template = base[0]

@@ -50,7 +50,7 @@ test('a first run by touch: out of bed, seeds picked up, out of the cabin', { ti
   // lands within reach, and a press counts in the first physics step after it.
   if ((await game.read('GameManager/moneyCount.numSeeds1')) === 0) {
     const [sx, , sz] = await game.read('FirstSeeds.position');
-    await game.walkTo(sx, sz + 0.1, { near: 0.4 });
+    await game.walkTo(sx, sz + 0.1, { near: 0.3 });
     await game.tapControl('Interact');
   }
   await game.waitValue('GameManager/moneyCount.numSeeds1', 5, 5000);

@@ -138,24 +138,32 @@ export class GamePage {
 
   // Walks the farmer with the stick towards a point of the ground (x, z), steering
   // from where the game says he is, until he is within `near` of it.
+  // On a slow frame rate he coasts a little after the thumb lifts, so he is checked
+  // again once standing, and steered back when that took him out of reach.
   async walkTo(x, z, { near = 0.35, timeoutMs = 20000 } = {}) {
     const stick = (await this.controls()).Stick;
-    await this.fingerDown(1, stick.x, stick.y);
     const end = Date.now() + timeoutMs;
-    try {
-      for (;;) {
-        const [px, , pz] = await this.read('Player.position');
-        const dx = x - px, dz = z - pz;
-        const d = Math.hypot(dx, dz);
-        if (d <= near) return;
-        if (Date.now() > end) throw new Error(`the farmer did not reach (${x}, ${z}): at (${px}, ${pz})`);
-        // Screen up walks towards +z; the thumb goes most of the way to the ring.
-        const reach = stick.radius * 0.9 * Math.min(1, d / 0.6 + 0.35);
-        await this.fingerMove(1, stick.x + (dx / d) * reach, stick.y - (dz / d) * reach);
-        await this.page.waitForTimeout(40);
+    const distance = async () => {
+      const [px, , pz] = await this.read('Player.position');
+      return { px, pz, dx: x - px, dz: z - pz, d: Math.hypot(x - px, z - pz) };
+    };
+    for (;;) {
+      await this.fingerDown(1, stick.x, stick.y);
+      try {
+        for (;;) {
+          const { px, pz, dx, dz, d } = await distance();
+          if (d <= near) break;
+          if (Date.now() > end) throw new Error(`the farmer did not reach (${x}, ${z}): at (${px}, ${pz})`);
+          // Screen up walks towards +z; the thumb eases off as he gets close.
+          const reach = stick.radius * 0.9 * Math.min(1, d / 1.2 + 0.25);
+          await this.fingerMove(1, stick.x + (dx / d) * reach, stick.y - (dz / d) * reach);
+          await this.page.waitForTimeout(30);
+        }
+      } finally {
+        await this.fingerUp(1);
       }
-    } finally {
-      await this.fingerUp(1);
+      await this.page.waitForTimeout(250);
+      if ((await distance()).d <= near) return;
     }
   }
 
