@@ -50,7 +50,7 @@ constexpr Vec3 kIdleSpot{4.0f, 0, 4.4f};
 // The deer walks on to where it last saw the player, the doorway, and senses through walls:
 // the corner farthest from the door is out of its reach.
 // Where the deer is led, away from the boat, and the part of the farm the bot keeps to then.
-constexpr Vec3 kLureSpot{-13.0f, 0, -6.0f};
+constexpr Vec3 kLureSpot{-12.0f, 0, -1.5f};
 constexpr Vec3 kFarmMin{-16.5f, 0, -8.5f};
 constexpr Vec3 kFarmMax{20.0f, 0, 17.5f};
 constexpr Vec3 kDeerHideSpot{-8.55f, 0, 10.6f};
@@ -769,7 +769,7 @@ void Bot::runActivity(Engine& e) {
                     fallback = cand;
                 }
                 // Not into the cabin (the deer would walk to the doorway) nor along its walls.
-                if (clear < 7.0f || flat(cand, at) < 1.0f || nearCabin(cand)) continue;
+                if (clear < 6.0f || flat(cand, at) < 1.0f || nearCabin(cand)) continue;
                 const float score = flat(cand, goal);
                 if (score < bestScore) {
                     bestScore = score;

@@ -1,8 +1,10 @@
 #include "input/PromptGlyphs.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/prefs/Prefs.h"
 
 namespace dusk {
@@ -43,12 +45,26 @@ std::string keyPrompt(Key k) {
     return g >= 0 ? spriteTag(g) : bracketed(keyLabel(k));
 }
 
+// The on-screen button that does the action, as drawn on it; the stick has no label.
+std::string touchPrompt(Action a) {
+    constexpr std::pair<Action, TouchControl> kButtons[] = {
+        {Action::Interact, TouchControl::Interact}, {Action::Plant, TouchControl::Plant},
+        {Action::Water, TouchControl::Water},       {Action::Lantern, TouchControl::Lantern},
+        {Action::Run, TouchControl::Run},           {Action::Pause, TouchControl::Pause},
+    };
+    for (auto [action, control] : kButtons)
+        if (action == a) return bracketed(TouchLayout::label(control));
+    return {};
+}
+
 std::string padPrompt(PadButton b, int scheme) {
     const int g = padGlyph(b, scheme);
     return g >= 0 ? spriteTag(g) : bracketed(padLabel(b));
 }
 
 }  // namespace
+
+bool touchPromptsOn() { return Engine::exists() && engine().input().touchPrompts; }
 
 const KeyBindings& currentBindings() {
     static const KeyBindings shipped;
@@ -86,6 +102,7 @@ std::string spriteTag(int glyph) { return "<sprite=" + std::to_string(glyph) + "
 
 std::string promptTag(Action a, int scheme, const KeyBindings& bindings) {
     const int s = validScheme(scheme);
+    if (touchPromptsOn()) return a == Action::Pause ? std::string() : touchPrompt(a);
     std::string out;
     if (a == Action::Move) {
         // The stick is not rebound: its glyph stays.
@@ -106,6 +123,7 @@ std::string promptTag(Action a, int scheme, const KeyBindings& bindings) {
 std::string promptTag(Action a, int scheme) { return promptTag(a, scheme, currentBindings()); }
 
 std::string pausePrompt(int scheme, const KeyBindings& bindings) {
+    if (touchPromptsOn()) return touchPrompt(Action::Pause);
     return validScheme(scheme) == 0 ? bracketed(keyLabel(bindings.key(Key::Escape)))
                                     : bracketed(padLabel(bindings.pad(PadButton::Start)));
 }

@@ -39,5 +39,8 @@ std::string skipLabel(int scheme, const KeyBindings& bindings);
 std::string skipLabel(int scheme);
 // The running game's bindings, or the shipped ones without a running game.
 const KeyBindings& currentBindings();
+// The on-screen controls are in use: prompts name their buttons ("[Interact]")
+// in every scheme, and the walk prompt points at the stick.
+bool touchPromptsOn();
 
 }  // namespace dusk

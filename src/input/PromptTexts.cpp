@@ -17,7 +17,9 @@ Texts textsFor(int scheme, const KeyBindings& b) {
     const std::string lantern = promptTag(Action::Lantern, scheme, b);
     const std::string run = promptTag(Action::Run, scheme, b);
     const std::string move = promptTag(Action::Move, scheme, b);
-    const std::string walk = scheme == 0 ? "Use the " + move + " keys." : "Use the " + move + " joystick.";
+    const std::string walk = touchPromptsOn() ? std::string("Use the stick at the bottom left.")
+                             : scheme == 0    ? "Use the " + move + " keys."
+                                              : "Use the " + move + " joystick.";
     return Texts{
         skipLabel(scheme, b),
         "GET UP " + interact,

@@ -37,12 +37,13 @@ void schemePrompt::start() {
 // The stored scheme is read each frame: a small lookup, and any panel may change it; so may the player's keys.
 void schemePrompt::update() {
     const int s = controlScheme();
-    if (s != shown_ || currentBindings().version() != shownBindings_) write(s);
+    if (s != shown_ || currentBindings().version() != shownBindings_ || touchPromptsOn() != shownTouch_) write(s);
 }
 
 void schemePrompt::write(int scheme) {
     shown_ = scheme;
     shownBindings_ = currentBindings().version();
+    shownTouch_ = touchPromptsOn();
     Action a;
     if (!actionNamed(action, a)) return;
     // Pause has no glyph: its key is named, as the skip prompt names it.

@@ -25,6 +25,7 @@ private:
     void write(int scheme);
     int shown_ = -1;
     unsigned shownBindings_ = 0;
+    bool shownTouch_ = false;
 };
 
 }  // namespace dusk

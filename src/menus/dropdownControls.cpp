@@ -36,9 +36,12 @@ void dropdownControls::start() {
 void dropdownControls::update() {
     // The shipped keys are what the scene's texts already say; anything else is written once seen.
     const KeyBindings& b = currentBindings();
-    if (b.version() == bindingsShown_) return;
+    const bool touch = touchPromptsOn();
+    if (b.version() == bindingsShown_ && touch == touchShown_) return;
     bindingsShown_ = b.version();
-    rebound_ = rebound_ || !b.keysAreDefault() || !b.padsAreDefault();
+    // The on-screen controls name their buttons; once they have, the texts are always written.
+    rebound_ = rebound_ || !b.keysAreDefault() || !b.padsAreDefault() || touch != touchShown_;
+    touchShown_ = touch;
     if (rebound_) showPrompts(controlScheme());
 }
 

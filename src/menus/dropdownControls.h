@@ -23,6 +23,7 @@ private:
     void showPrompts(int scheme);
     unsigned bindingsShown_ = 0;
     bool rebound_ = false;
+    bool touchShown_ = false;
 };
 
 }  // namespace dusk

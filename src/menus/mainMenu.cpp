@@ -53,6 +53,10 @@ void mainMenu::start() {
         ads->InitializeRewardedInterstitialAds();
     }
     showPointer();
+    // Keys and pads need a focused button from the first frame, on every start (the
+    // first-run panel, when it shows, takes the focus itself).
+    if (GameObject* first = menuFirstButton.get(); first && first->activeInHierarchy() && !UISystem::selected())
+        UISystem::setSelected(first);
     if (menuEnters) mainMenuPanel->setBool("enters", true);
     // The black cover is optional here (the game scene has none).
     if (blackScreen.get()) blackScreen->setAlpha(0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "input/PromptTexts.h"
+#include "support/Harness.h"
 
 namespace dusk {
 namespace {
@@ -54,6 +55,32 @@ TEST(PromptTexts, EveryTextOfEverySchemeAsWritten) {
 TEST(PromptTexts, OutOfRangeGivesNothing) {
     for (auto [index, scheme] : {std::pair{-1, 0}, {11, 0}, {0, -1}, {0, 3}}) EXPECT_EQ(promptText(index, scheme), "");
     EXPECT_EQ(promptText(PromptText::GetUp, 2), "GET UP <sprite=13>");
+}
+
+// With the on-screen controls in use the prompts name their buttons in every
+// scheme, and go back to the glyphs when they are not.
+TEST(PromptTexts, OnScreenControlsNameTheirButtons) {
+    test::Harness h;
+    h.engine->input().touchPrompts = true;
+    const Row touch[] = {
+        {0, "SKIP [Pause]", "", ""},
+        {1, "GET UP [Interact]", "", ""},
+        {3, "Don't you know how to walk?<br>Use the stick at the bottom left.", "", ""},
+        {4,
+         "Here!<br>You can plant seeds in the<br>area up there, by pressing [Plant]<br>Then, water them by pressing "
+         "[Water]",
+         "", ""},
+        {6, "Oh, you can also use your lantern with [Lantern]<br>but use it carefully.", "", ""},
+        {7, "What's that noise?<br>I have to go, and you should... hide.<br>Try to sprint with [Run]", "", ""},
+        {9, "Hold [Interact]", "", ""},
+    };
+    for (const Row& r : touch)
+        for (int scheme = 0; scheme < 3; ++scheme)
+            EXPECT_EQ(promptText(r.index, scheme), r.scheme0) << "text " << r.index << " scheme " << scheme;
+    h.engine->input().reset();
+    EXPECT_EQ(promptText(1, 0), "GET UP [Interact]") << "a scene load keeps it";
+    h.engine->input().touchPrompts = false;
+    for (const Row& r : kRows) EXPECT_EQ(promptText(r.index, 1), r.scheme1) << "text " << r.index;
 }
 
 }  // namespace

@@ -37,6 +37,28 @@ TEST(SchemePrompt, ShowsTheActionsGlyphsOfTheChosenSchemeAndFollowsAChange) {
     }
 }
 
+TEST(SchemePrompt, FollowsTheOnScreenControlsComingAndGoing) {
+    test::Harness h;
+    GameObject* o = h.engine->create("Hint");
+    auto* text = o->addComponent<Text>();
+    auto* prompt = o->addComponent<schemePrompt>();
+    prompt->action = "Run";
+    prompt->before = "Hold ";
+    h.engine->activateNow(o);
+    h.frames(1);
+    EXPECT_EQ(text->text, "Hold <sprite=7>");
+    h.engine->input().touchPrompts = true;
+    h.frames(1);
+    EXPECT_EQ(text->text, "Hold [Run]");
+    prompt->action = "Pause";
+    h.engine->input().touchPrompts = false;
+    h.frames(1);
+    EXPECT_EQ(text->text, "Hold [ESC]");
+    h.engine->input().touchPrompts = true;
+    h.frames(1);
+    EXPECT_EQ(text->text, "Hold [Pause]");
+}
+
 TEST(SchemePrompt, ThePauseKeyIsNamedForTheScheme) {
     test::TempDir dir;
     test::Harness h;

@@ -471,6 +471,54 @@ TEST(UI, PointerEnterAndClick) {
     EXPECT_EQ(selectedName(), "C");
 }
 
+TEST(UI, APanelDrawnOverElementsTakesThePointer) {
+    test::Harness h;
+    Grid g;
+    // A modal box over the whole grid, with its own button whose icon reaches past it.
+    GameObject* panel = engine().create("Panel", g.canvas);
+    panel->localPosition = {200, 150, 0};
+    panel->addComponent<RectTransform>()->size = {400, 300};
+    Image* box = panel->addComponent<Image>();
+    Button* ok = element("Ok", panel, {0, 40}, {100, 30});
+    ok->onClick.addListener([&] { g.clicks.push_back("Ok"); });
+    GameObject* icon = engine().create("Icon", ok->gameObject());
+    icon->localPosition = {60, 0, 0};
+    icon->addComponent<RectTransform>()->size = {40, 30};
+    icon->addComponent<Image>();
+    int enters = 0;
+    g.a->onPointerEnter.addListener([&] { ++enters; });
+    engine().input().pointerPosition = {100, 100};
+    h.frames(2);
+    EXPECT_EQ(enters, 0) << "no hover through the panel";
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::vector<std::string> clicks;
+    };
+    const Case cases[] = {
+        {"the panel's blank part over A", {100, 100}, {}},
+        {"the panel's blank part over D", {300, 200}, {}},
+        {"its own button", {200, 190}, {"Ok"}},
+        {"its button's icon, past the button", {270, 190}, {"Ok"}},
+    };
+    for (const Case& c : cases) {
+        g.clicks.clear();
+        UISystem::pointerClick(c.at);
+        h.frames(1);
+        EXPECT_EQ(g.clicks, c.clicks) << c.what;
+    }
+    // A see-through or click-through picture, or none, lets the pointer reach A.
+    for (int way = 0; way < 3; ++way) {
+        box->color.a = way == 0 ? 0.0f : 1.0f;
+        box->raycastTarget = way != 1;
+        panel->setActive(way != 2);
+        g.clicks.clear();
+        UISystem::pointerClick({100, 100});
+        h.frames(1);
+        EXPECT_EQ(g.clicks, (std::vector<std::string>{"A"})) << "way " << way;
+    }
+}
+
 TEST(UI, PointerClickReachesItsHandlersApartFromSubmit) {
     test::Harness h;
     Grid g;

@@ -180,7 +180,12 @@ void AlAudio::frame(AudioSystem& audio) {
     alListener3f(AL_POSITION, 0, 0, 0);
     const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};
     alListenerfv(AL_ORIENTATION, orientation);
+#ifdef __EMSCRIPTEN__
+    // The browser's mixer has no limiter to catch the lifted sum: it plays at unity rather than clip.
+    alListenerf(AL_GAIN, 1.0f);
+#else
     alListenerf(AL_GAIN, mixBusGain());
+#endif
 
     for (auto& [id, m] : I.voices) m.seen = false;
     for (AudioSource* src : e.registry<AudioSource>().snapshot()) {

@@ -286,6 +286,7 @@ void Desktop::poll(Engine& e, InputState& input) {
                 dpiY = static_cast<float>(height_) / std::max(1, wh);
     bool anyInput = false;
     touch_.setLayout(input.touchLayout);
+    input.touchPrompts = touch_.wanted();
     WindowState::setWindowSize(width_, height_);
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {

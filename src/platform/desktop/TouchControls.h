@@ -37,6 +37,8 @@ public:
     void setLayout(const TouchLayout& layout);
     // Shown once a touch is seen, or from the start when forced.
     void setVisible(bool on) { visible_ = on; }
+    // Asked for, whether or not the scene hides them now.
+    bool wanted() const { return visible_; }
     // Asked for (--touch or a touch screen) and wanted by the scene (not a menu).
     bool visible() const { return visible_ && !TouchControlsHidden::active(); }
 

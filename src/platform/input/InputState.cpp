@@ -126,10 +126,12 @@ float InputState::axisRaw(Axis a) const {
 void InputState::reset() {
     KeyBindings keptBindings = bindings;
     TouchLayout keptLayout = touchLayout;
+    const bool keptTouchPrompts = touchPrompts;
     *this = InputState();
     pad_.state = this;
     bindings = keptBindings;
     touchLayout = keptLayout;
+    touchPrompts = keptTouchPrompts;
 }
 
 }  // namespace dusk

@@ -59,6 +59,8 @@ public:
     // The player's settings the devices and the game's actions follow; reset() keeps them.
     KeyBindings bindings;
     TouchLayout touchLayout;
+    // The on-screen controls are in use (--touch or a touch seen): prompts name their buttons.
+    bool touchPrompts = false;
 
     // Feeding, from devices. Changes are collected and applied by beginFrame().
     void setKey(Key k, bool down) { queue(index(k), down); }

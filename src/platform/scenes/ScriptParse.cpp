@@ -963,7 +963,13 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
         if (st.kind != ScriptStep::Kind::Expect && st.kind != ScriptStep::Kind::Set) continue;
         if (kept.empty() || st.valueText.empty()) continue;
         Cursor v(st.valueText);
-        const std::string name = v.word("a name");
+        std::string name;
+        try {
+            name = v.word("a name");
+        } catch (const BadLine& b) {  // a value such as a lone '"': an error of its line, not a crash
+            errors.push_back(file + ":" + std::to_string(st.line) + ": " + b.why);
+            continue;
+        }
         if (std::find(kept.begin(), kept.end(), name) == kept.end()) continue;
         st.valueRef = name;
         if (v.done()) continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/input/InputState.h"
@@ -24,6 +26,31 @@ int canvasOrder(const GameObject* o) {
     for (; o; o = o->parent())
         if (auto* c = o->getComponent<Canvas>()) return c->sortingOrder;
     return 0;
+}
+
+// Where an object is drawn: its canvas's place among the canvases (by sorting
+// order, ties as listed), then depth first in it, children after their parent.
+struct DrawPosition {
+    size_t canvas = 0;
+    std::vector<size_t> path;
+    bool operator<(const DrawPosition& o) const { return canvas != o.canvas ? canvas < o.canvas : path < o.path; }
+};
+
+std::optional<DrawPosition> drawPosition(Engine& e, GameObject* obj) {
+    Canvas* canvas = nullptr;
+    for (GameObject* o = obj; o && !canvas; o = o->parent()) canvas = o->getComponent<Canvas>();
+    if (!canvas) return std::nullopt;
+    std::vector<Canvas*> canvases = e.registry<Canvas>().snapshot();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    DrawPosition at;
+    at.canvas = static_cast<size_t>(std::find(canvases.begin(), canvases.end(), canvas) - canvases.begin());
+    for (GameObject* o = obj; o != canvas->gameObject(); o = o->parent()) {
+        const auto& siblings = o->parent()->children();
+        at.path.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+    }
+    std::reverse(at.path.begin(), at.path.end());
+    return at;
 }
 
 template <class E>
@@ -492,10 +519,11 @@ void UISystem::pointerClick(Vec2 position) {
 
 Selectable* UISystem::elementAt(Vec2 position) {
     if (!Engine::exists()) return nullptr;
+    Engine& e = Engine::current();
     Selectable* best = nullptr;
     int bestOrder = std::numeric_limits<int>::min();
     // Later elements draw over earlier ones on the same canvas order.
-    Engine::current().registry<Selectable>().each([&](Selectable& s) {
+    e.registry<Selectable>().each([&](Selectable& s) {
         if (!s.isActiveAndEnabled()) return;
         if (!RectTransform::rectOf(s.gameObject()).contains(position)) return;
         const int order = canvasOrder(s.gameObject());
@@ -504,7 +532,26 @@ Selectable* UISystem::elementAt(Vec2 position) {
             bestOrder = order;
         }
     });
-    return best;
+    if (!best) return nullptr;
+    // A picture drawn over the element (a panel in front of the menu) takes the
+    // pointer, unless it belongs to a selectable itself (a button's icon).
+    const std::optional<DrawPosition> bestAt = drawPosition(e, best->gameObject());
+    if (!bestAt) return best;
+    Selectable* top = best;
+    DrawPosition topAt = *bestAt;
+    e.registry<Graphic>().each([&](Graphic& g) {
+        auto* img = dynamic_cast<Image*>(&g);
+        if (!img || !img->raycastTarget || img->color.a < 0.004f || !img->isActiveAndEnabled()) return;
+        if (!RectTransform::rectOf(img->gameObject()).contains(position)) return;
+        const std::optional<DrawPosition> at = drawPosition(e, img->gameObject());
+        if (!at || !(topAt < *at)) return;
+        Selectable* owner = nullptr;
+        for (GameObject* o = img->gameObject(); o && !owner; o = o->parent())
+            if (auto* s = o->getComponent<Selectable>(); s && s->isActiveAndEnabled()) owner = s;
+        top = owner;
+        topAt = *at;
+    });
+    return top;
 }
 
 Selectable* UISystem::findNeighbour(const Selectable& from, MoveDirection d) {

@@ -276,6 +276,7 @@ void Browser::poll(Engine& e, InputState& input) {
     auto toUi = [&](Vec2 p) { return Vec2{(p.x - ox) / s, (p.y - oy) / s}; };
     bool anyInput = false;
     touch_.setLayout(input.touchLayout);
+    input.touchPrompts = touch_.wanted();
     WindowState::setWindowSize(width_, height_);
     std::vector<Event> events;
     events.swap(events_);
