@@ -116,7 +116,7 @@ TEST(DrawList, AnUprightScreenSeesAsFarToTheSidesAsAWideOne) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(viewHalfSlopeY(60, c.width, c.height), c.tanY, 1e-4f);
     }
-    for (const Case& c : {cases[0], cases[3], cases[4]}) {
+    for (const Case& c : {cases[0]}) {
         SCOPED_TRACE(c.name);
         DrawRig r;
         r.at("Edge", {halfWidth - 0.6f, 0, 0});
@@ -132,6 +132,32 @@ TEST(DrawList, AnUprightScreenSeesAsFarToTheSidesAsAWideOne) {
         EXPECT_NEAR(clipX / clipW, 1.0f, 1e-3f);
         EXPECT_EQ(r.names(Kind::Sprite), (std::vector<std::string>{"Edge"}));
     }
+}
+
+TEST(DrawList, AnUprightScreenWidensOnlyAsFarAsTheHorizon) {
+    // The top edge of a 60 degree view tilted down by lookDown stays 5 degrees below the horizon.
+    const float base = std::tan(30 * kDegToRad);
+    const float wide = base * 16 / 9 * 844 / 390;
+    struct Case {
+        const char* name;
+        int width, height;
+        float lookDown, tanY;
+    };
+    const Case cases[] = {
+        {"the farm's 45 degree camera upright", 390, 844, 45, std::tan(40 * kDegToRad)},
+        {"looking straight down keeps the whole 16:9 width", 390, 844, 90, wide},
+        {"a level camera keeps its own height", 390, 844, 0, base},
+        {"never narrower than the camera's own field", 390, 844, 20, base},
+        {"a wide screen is not limited", 1280, 720, 45, base},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(viewHalfSlopeY(60, c.width, c.height, c.lookDown), c.tanY, 1e-4f);
+    }
+    // The draw list passes the camera's own tilt: the test rig's camera looks level.
+    DrawRig r;
+    const DrawList& l = r.build(390, 844);
+    EXPECT_NEAR(l.view.tanY, base, 1e-4f);
 }
 
 TEST(DrawList, ShadowsComeFromTheSpriteRendererFieldNotFromTagsOrBodies) {

@@ -63,11 +63,15 @@ const Sprite* DrawShapes::shadow() { return shapes().shadow.get(); }
 const Sprite* DrawShapes::particle() { return shapes().particle.get(); }
 std::vector<const Sprite*> DrawShapes::all() { return {white(), round(), ring(), shadow(), particle()}; }
 
-float viewHalfSlopeY(float fieldOfView, int width, int height) {
+float viewHalfSlopeY(float fieldOfView, int width, int height, float lookDown) {
     const float slope = std::tan(std::clamp(fieldOfView, 1.0f, 170.0f) * kDegToRad * 0.5f);
     if (width <= 0 || height <= width) return slope;
-    // Held upright, the view keeps the width a 16:9 screen shows, so the player sees as far to each side.
-    return slope * (16.0f / 9.0f) * static_cast<float>(height) / static_cast<float>(width);
+    // Held upright, the view keeps the width a 16:9 screen shows, so the player sees as far to each side...
+    const float wide = slope * (16.0f / 9.0f) * static_cast<float>(height) / static_cast<float>(width);
+    // ...but its top edge stays below the horizon, so the world's end never shows; never narrower than before.
+    const float topMost = (lookDown - kHorizonMargin) * kDegToRad;
+    const float capped = topMost <= 0 ? 0.0f : topMost >= 1.5f ? wide : std::tan(topMost);
+    return std::max(slope, std::min(wide, capped));
 }
 
 bool DrawView::sees(Vec3 center, float radius) const {
@@ -124,7 +128,8 @@ void DrawListBuilder::setupView(Engine& e, int width, int height) {
     v.forward = r * Vec3{0, 0, 1};
     const float n = 0.1f, f = 300.0f;
     const float aspect = static_cast<float>(width) / std::max(1, height);
-    v.tanY = viewHalfSlopeY(fov, width, height);
+    const float lookDown = std::asin(std::clamp(-v.forward.y, -1.0f, 1.0f)) / kDegToRad;
+    v.tanY = viewHalfSlopeY(fov, width, height, lookDown);
     v.tanX = v.tanY * aspect;
     const float t = 1.0f / v.tanY;
     const float A = (f + n) / (f - n), B = -2 * f * n / (f - n);
