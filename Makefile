@@ -28,7 +28,8 @@ play: setup $(BUILD)/CMakeCache.txt
 
 # The browser build too, where emscripten is installed: its end-to-end test runs with the rest.
 test: build
-	@if command -v emcc >/dev/null; then scripts/build-web $(WEB_BUILD) $(JOBS); fi
+	@if command -v emcc >/dev/null && [ -f .deps/recastnavigation/Recast/Include/Recast.h ]; then \
+		scripts/build-web $(WEB_BUILD) $(JOBS); fi
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Leaks inside system libraries (tests/lsan.supp names them) do not fail the run; ours do.
