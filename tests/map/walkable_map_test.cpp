@@ -5,22 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
-#include "platform/scenes/ArtAssets.h"
-#include "platform/scenes/SceneFile.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 #include "threats/enemyController.h"
 #include "threats/loop1.h"
 
 namespace dusk {
 namespace {
-namespace fs = std::filesystem;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -29,12 +25,8 @@ struct FarmMap : ::testing::Test {
     NavSurface* map = nullptr;
 
     void SetUp() override {
-        const char* source = std::getenv("DUSK_SOURCE_DIR");
-        const fs::path assets = fs::path(source ? source : ".") / "assets";
         std::string error;
-        ASSERT_TRUE(loadGameAssets(assets, error)) << error;
-        PrefabDirectory prefabs(assets / "prefabs");
-        ASSERT_TRUE(SceneFile::buildFile(*h.engine, assets / "scenes" / "Game.json", prefabs, error)) << error;
+        ASSERT_TRUE(test::buildGameScene(*h.engine, error)) << error;
         h.frames(2);  // the map is built before the first fixed step
         GameObject* mapObject = h.engine->find("WalkableMap");
         ASSERT_TRUE(mapObject);

@@ -3,20 +3,15 @@
 // limits, and the monsters' homes are reachable.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
-#include "platform/scenes/ArtAssets.h"
-#include "platform/scenes/SceneFile.h"
 #include "support/Harness.h"
+#include "support/TestAssets.h"
 #include "threats/enemyController.h"
 
 namespace dusk {
 namespace {
-namespace fs = std::filesystem;
 
 struct GameScene : ::testing::Test {
     test::Harness h{0.02};
@@ -24,12 +19,8 @@ struct GameScene : ::testing::Test {
     enemyController* ghoul = nullptr;
 
     void SetUp() override {
-        const char* source = std::getenv("DUSK_SOURCE_DIR");
-        const fs::path assets = fs::path(source ? source : ".") / "assets";
         std::string error;
-        ASSERT_TRUE(loadGameAssets(assets, error)) << error;
-        PrefabDirectory prefabs(assets / "prefabs");
-        ASSERT_TRUE(SceneFile::buildFile(*h.engine, assets / "scenes" / "Game.json", prefabs, error)) << error;
+        ASSERT_TRUE(test::buildGameScene(*h.engine, error)) << error;
         h.frames(2);  // the map is built before the first fixed step
         GameObject* mapObject = h.engine->find("WalkableMap");
         ASSERT_TRUE(mapObject);
