@@ -84,7 +84,7 @@ struct DrawView {
 // Half the view's height as a slope, for a camera's vertical field of view (degrees) on a window of
 // this size. On a screen taller than wide the vertical field widens so the view is as wide as at 16:9,
 // as far as its top edge stays kHorizonMargin below the horizon.
-// lookDown: how far the view looks below the horizon, in degrees (90 = straight down, no limit).
+// lookDown: how far the view looks below the horizon, in degrees (90 = straight down).
 float viewHalfSlopeY(float fieldOfView, int width, int height, float lookDown = 90.0f);
 // How far below the horizon an upright screen's top edge stays, in degrees.
 inline constexpr float kHorizonMargin = 5.0f;

@@ -70,7 +70,7 @@ float viewHalfSlopeY(float fieldOfView, int width, int height, float lookDown) {
     const float wide = slope * (16.0f / 9.0f) * static_cast<float>(height) / static_cast<float>(width);
     // ...but its top edge stays below the horizon, so the world's end never shows; never narrower than before.
     const float topMost = (lookDown - kHorizonMargin) * kDegToRad;
-    const float capped = topMost <= 0 ? 0.0f : topMost >= 1.5f ? wide : std::tan(topMost);
+    const float capped = topMost <= 0 ? 0.0f : std::tan(topMost);
     return std::max(slope, std::min(wide, capped));
 }
 
